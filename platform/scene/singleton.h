@@ -1,10 +1,13 @@
 // The two singleton kinds the game's managers derive from.
 //
 //   class SoundManager : public plat::Singleton_<SoundManager> { ... };   // a component
-//   SoundManager::Ins()->PlayBtnSound();   // null while no SoundManager is awake
+//   if (auto* s = SoundManager::Ins()) s->PlayBtnSound();  // null while none is awake
 //
-//   class JsonManager : public plat::Singleton<JsonManager> { ... };      // a plain object
-//   JsonManager::Instance().Load();        // made on first access, lives until exit
+// Every manager of the game today is a component (SoundManager, PoolManager, JsonManager,
+// DefineData, ...). The plain kind is for a helper that needs no scene object:
+//
+//   class NameCache : public plat::Singleton<NameCache> { ... };
+//   NameCache::Instance().Lookup(id);     // made on first access, lives until exit
 #pragma once
 
 #include "platform/scene/component.h"

@@ -1,0 +1,59 @@
+// The converter's command line and the clean-up of titles the shipped tables show.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/content/options.h"
+#include "tools/content/titles.h"
+
+namespace {
+
+TEST(ContentTitles, CleanUpKeepsWhatBelongsToTheTitle) {
+  struct Case {
+    const char* raw;
+    const char* want;
+  };
+  const Case listNumbers[] = {
+      {"059.弃马破象", "弃马破象"}, {"10高横车", "高横车"},
+      {"3、炮打中卒", "炮打中卒"},  {"1959年全国赛", "1959年全国赛"},
+      {"3局 决胜", "3局 决胜"},     {"123", "123"},
+      {"第一局", "第一局"},
+  };
+  for (const Case& c : listNumbers) EXPECT_EQ(content::WithoutListNumber(c.raw), c.want) << c.raw;
+  EXPECT_EQ(content::PuzzleTitle("竹香斋二集－第25局江村渔火"), "江村渔火");
+  EXPECT_EQ(content::PuzzleTitle("震惊百里1"), "震惊百里");
+  EXPECT_EQ(content::Collapse("  a \u3000\t b  "), "a b");
+  EXPECT_EQ(content::SplitTabs("a\t\tb"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+TEST(ContentOptions, ReadsFlagsAnywhereAndRefusesWhatItDoesNotKnow) {
+  std::string error;
+  auto o = content::ParseOptions(
+      {"src", "--records-only", "out", "--threads", "8", "cert", "--budget", "500", "--cache", "c"},
+      error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->sourceDir, "src");
+  EXPECT_EQ(o->outDir, "out");
+  EXPECT_EQ(o->certPath, "cert");
+  EXPECT_EQ(o->threads, 8u);
+  EXPECT_EQ(o->budget, 500u);
+  EXPECT_EQ(o->cachePath, "c");
+  EXPECT_TRUE(o->recordsOnly);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"a", "b", "c", "--thread", "2"},  // a misspelt flag is no folder name
+      {"a", "b", "c", "--threads"},      // a flag without its value
+      {"a", "b", "c", "--threads", "x"},
+      {"a", "b", "c", "--budget", "12k"},
+      {"a", "b"},
+      {"a", "b", "c", "d"},
+  };
+  for (const auto& args : bad) {
+    error.clear();
+    EXPECT_FALSE(content::ParseOptions(args, error)) << args.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
