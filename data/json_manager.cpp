@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "data/localization_manager.h"
 #include "platform/base/log.h"
 #include "platform/media/resources.h"
+#include "platform/services/json_read.h"
 #include "platform/services/prefs.h"
 
 using json = nlohmann::json;
@@ -96,14 +98,14 @@ json LoadTable(std::string_view table) {
     ReportMissing(table);
     return nullptr;
   }
-  json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || parsed.is_null()) {
-    plat::LogError("JsonManager: " + std::string(table) +
-                   (parsed.is_null() ? " holds no table" : " is not valid JSON") +
-                   "; nothing loaded");
+  plat::JsonReadError error;
+  std::optional<json> parsed = plat::ReadJson(*text, &error);
+  if (!parsed || parsed->is_null()) {
+    plat::LogError("JsonManager: " + std::string(table) + " " +
+                   (parsed ? std::string("holds no table") : error.message) + "; nothing loaded");
     return nullptr;
   }
-  return parsed;
+  return std::move(*parsed);
 }
 
 // The "RECORDS" array of a record or puzzle table, or null after one line saying why not.

@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/media/resources.h"
 #include "platform/scene/ui_graphics.h"
+#include "platform/services/json_read.h"
 
 using json = nlohmann::json;
 
@@ -25,13 +26,15 @@ void LocalizationManager::SetSystemLanguage() {
 }
 
 bool LocalizationManager::ParseTable(const std::string& text, std::string_view source) {
-  json table = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!table.is_object()) {
-    plat::LogError("LocalizationManager: the text table " + std::string(source) +
-                   (table.is_discarded() ? " is not valid JSON" : " is not a JSON object") +
+  plat::JsonReadError error;
+  std::optional<json> read = plat::ReadJson(text, &error);
+  if (!read || !read->is_object()) {
+    plat::LogError("LocalizationManager: the text table " + std::string(source) + " " +
+                   (read ? std::string("is not a JSON object") : error.message) +
                    "; its texts are not used");
     return false;
   }
+  json& table = *read;
   std::map<std::string, LanguageTable, std::less<>> parsed;
   int skipped = 0;
   for (auto& [code, texts] : table.items()) {

@@ -8,11 +8,13 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/services/json_read.h"
 #include "platform/services/system.h"
 
 using json = nlohmann::json;
@@ -234,29 +236,35 @@ const std::string& Settings::LoadedPath() const {
 }
 
 bool Settings::Load(const std::string& path) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->loadedPath.clear();
-  impl_->fileValues.clear();
-  impl_->reported.clear();
-
   std::ifstream in(path, std::ios::binary);
   if (!in) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->loadedPath.clear();
+    impl_->fileValues.clear();
+    impl_->reported.clear();
     plat::LogWarning("Settings: cannot read " + Quote(path) + "; using the built-in defaults");
     return false;
   }
   std::stringstream text;
   text << in.rdbuf();
+  return LoadText(text.str(), path);
+}
 
-  json doc;
-  try {
-    doc = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    // Only the position: the parser's own message quotes the text around the fault, which
-    // may be a secret.
-    plat::LogError("Settings: " + Quote(path) + " is not valid JSON (at byte " +
-                   std::to_string(e.byte) + "); using the built-in defaults");
+bool Settings::LoadText(std::string_view text, const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->loadedPath.clear();
+  impl_->fileValues.clear();
+  impl_->reported.clear();
+
+  // The reason names a position at most: the text around a fault may be a secret.
+  plat::JsonReadError error;
+  std::optional<json> parsed = plat::ReadJson(text, &error);
+  if (!parsed) {
+    plat::LogError("Settings: " + Quote(path) + " " + error.message +
+                   "; using the built-in defaults");
     return false;
   }
+  json& doc = *parsed;
   if (!doc.is_object()) {
     plat::LogError("Settings: " + Quote(path) +
                    " does not hold a JSON object; using the built-in defaults");

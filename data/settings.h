@@ -70,9 +70,12 @@ class Settings {
   Settings& operator=(const Settings&) = delete;
 
   // Loading. Load replaces the values of any earlier load. It returns false, after one log line,
-  // when the file is missing or is not a JSON object; the compiled-in defaults then apply.
+  // when the file is missing, cannot be read as JSON (bad syntax, a number out of range, nesting
+  // too deep) or is not a JSON object; the compiled-in defaults then apply.
   bool Load(const std::string& path);
   bool Load() { return Load(DefaultPath()); }
+  // The same from text already read; `path` only names the source in log lines.
+  bool LoadText(std::string_view text, const std::string& path);
   static std::string DefaultPath();       // the asset folder + "/settings.json"
   const std::string& LoadedPath() const;  // empty until a load succeeded
 

@@ -246,6 +246,26 @@ TEST_F(JsonTables, TableThatIsNotJsonLoadsNothingAndTheGameGoesOn) {
   EXPECT_TRUE(capture.Contains("chess_score has no \"RECORDS\" array"));
 }
 
+// A table nested far deeper than any real one (or with a number past a double's range) is
+// refused with its one line; it used to overflow the stack or end the program.
+TEST_F(JsonTables, TableNestedTooDeepOrOutOfRangeLoadsNothing) {
+  const std::string deep = std::string(150000, '[') + std::string(150000, ']');
+  WriteTable("lvup", deep);
+  WriteTable("chess_score", R"({"RECORDS": [{"id": 1, "c_id": 1547, "x": )" + deep + "}]}");
+  WriteTable("tablefen2", R"({"RECORDS": [{"_id": 4e444, "title": "t", "fen": "f"}]})");
+  JsonManager manager;
+  plat::ScopedLogCapture capture;
+  manager.InitLevelReward();
+  manager.InitRecordData();
+  manager.InitCanJuData();
+  EXPECT_EQ(Errors(capture), 3);
+  EXPECT_TRUE(manager.SettingdataArray.empty());
+  EXPECT_TRUE(manager.GetTagViewInfo(1)->empty());
+  EXPECT_TRUE(manager.GetTagChangeView()->empty());
+  EXPECT_TRUE(capture.Contains("lvup nests arrays and objects deeper than"));
+  EXPECT_TRUE(capture.Contains("tablefen2 holds a number out of range"));
+}
+
 // ---- record table ----
 
 TEST_F(JsonTables, RecordsFallIntoTheirCategoriesInFileOrder) {

@@ -108,6 +108,9 @@ TEST_F(Localization, TableWithoutSimplifiedChineseOrUnreadableGivesKeys) {
       {"no table file", std::nullopt, 0},
       {"not JSON", R"({"zh-CN": {"queding": )", 1},
       {"not an object", R"(["zh-CN"])", 1},
+      {"nested 200000 deep",
+       R"({"zh-CN": {"queding": )" + std::string(200000, '[') + std::string(200000, ']') + "}}", 1},
+      {"a number out of range", R"({"zh-CN": {"queding": 1e400}})", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -195,6 +195,13 @@ TEST(SettingsFile, MissingOrMalformedFileIsReportedOnceAndDefaultsApply) {
       {"trailing garbage", R"({"channel_name": "taptap"} x)"},
       {"array", R"(["channel_name", "taptap"])"},
       {"plain text", R"("channel_name")"},
+      // Numbers past a double's range and deep nesting used to end the program.
+      {"a number out of range", R"({"channel_answer_delay": 1e400})"},
+      {"out of range inside a secret", R"({"data_file_key": "Zm9v", "x": -4e444})"},
+      {"only an out-of-range number", "4e444"},
+      {"nested 150000 deep",
+       R"({"future_list": )" + std::string(150000, '[') + std::string(150000, ']') + "}"},
+      {"nested deep, cut short", R"({"channel_name": )" + std::string(150000, '[')},
   };
   TempFile good(R"({"channel_name": "hykb", "channel_login_succeeds": false})");
   for (const Case& c : cases) {
