@@ -403,6 +403,7 @@ plat::Coroutine TimerTools::GetWebTime() {
 
   plat::HttpOptions options;
   options.timeoutSeconds = kWebTimeTimeoutSeconds;
+  options.headersOnly = true;  // the "Date" header is all we read; a page of any size is fine
   plat::HttpRequest request = plat::HttpClient::Shared().Get(server, std::move(options));
   RequestGuard guard{request};
   co_await request;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -49,23 +51,82 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// What one transfer collects, and why it stopped early when it did. libcurl calls both
+// callbacks on the worker that runs the transfer.
+struct Transfer {
+  HttpResponse* response;
+  std::size_t maxBody;
+  bool headersOnly;
+  bool secure;  // an https address was reached: no plain http from here on
+
+  std::size_t headerBytes = 0;
+  long answerStatus = 0;      // of the answer whose headers are arriving
+  std::string location = {};  // its Location header
+  bool tooLarge = false;
+  bool insecureRedirect = false;
+  bool stoppedAtBody = false;
+};
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->headersOnly) {
+    t->stoppedAtBody = true;
+    return 0;  // ends the transfer: the headers are in
+  }
+  std::string& body = t->response->body;
+  if (n > t->maxBody - body.size()) {
+    t->tooLarge = true;
+    return 0;
+  }
+  body.append(data, n);
+  return n;
+}
+
+bool IsFollowedRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // Header lines arrive one at a time; a status line starts a new answer (after a redirect or a
-// "100 Continue"), so only the final answer's headers are kept.
+// "100 Continue"), so only the final answer's headers are kept. The blank line that ends an
+// answer's headers comes before libcurl follows its redirect, so a step down from https to
+// plain http is refused there, before anything is sent.
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-  auto* headers = static_cast<HttpFields*>(user);
-  std::string_view line(data, size * count);
-  if (line.rfind("HTTP/", 0) == 0) {
-    headers->clear();
-  } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-    headers->emplace_back(std::string(Trim(line.substr(0, colon))),
-                          std::string(Trim(line.substr(colon + 1))));
+  auto* t = static_cast<Transfer*>(user);
+  HttpFields& headers = t->response->headers;
+  const size_t n = size * count;
+  std::string_view line(data, n);
+  t->headerBytes += n;
+  if (t->headerBytes > kHttpHeaderLimit) {
+    t->tooLarge = true;
+    return 0;
   }
-  return size * count;
+  if (line.rfind("HTTP/", 0) == 0) {
+    headers.clear();
+    t->location.clear();
+    t->answerStatus = 0;
+    if (size_t sp = line.find(' '); sp != std::string_view::npos)
+      for (size_t i = sp + 1;
+           i < line.size() && i < sp + 4 && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+        t->answerStatus = t->answerStatus * 10 + (line[i] - '0');
+  } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+    headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                         std::string(Trim(line.substr(colon + 1))));
+    if (EqualsNoCase(headers.back().first, "location")) t->location = headers.back().second;
+  } else if (Trim(line).empty() && IsFollowedRedirect(t->answerStatus) && !t->location.empty()) {
+    // A relative address keeps the scheme it came from; only an absolute one can change it.
+    if (StartsWithNoCase(t->location, "https:")) {
+      t->secure = true;
+    } else if (t->secure && StartsWithNoCase(t->location, "http:")) {
+      t->insecureRedirect = true;
+      return 0;
+    }
+  }
+  return n;
 }
 
 HttpError Classify(CURLcode code) {
@@ -89,6 +150,8 @@ HttpError Classify(CURLcode code) {
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
       return HttpError::Tls;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpError::TooLarge;
     default:
       return HttpError::Other;
   }
@@ -228,10 +291,19 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "xiangqi/1.0");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    Transfer transfer{.response = &r,
+                      .maxBody = s.options.maxBodyBytes,
+                      .headersOnly = s.options.headersOnly,
+                      .secure = StartsWithNoCase(s.url, "https:")};
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r.headers);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    // A length announced past the limit is refused before any of the body is read.
+    if (!s.options.headersOnly)
+      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(std::min<std::size_t>(
+                           s.options.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
     if (!s.options.trustedCertificates.empty()) {
       curl_blob ca{s.options.trustedCertificates.data(), s.options.trustedCertificates.size(),
                    CURL_BLOB_COPY};
@@ -280,6 +352,18 @@ struct HttpClient::Impl {
     curl_slist_free_all(headers);
 
     if (!finished && s.abort) return Failure(HttpError::Aborted, "the request was aborted");
+    if (transfer.insecureRedirect)
+      return Failure(HttpError::Redirect, "refused a redirect from https to plain http");
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+      return Failure(
+          HttpError::TooLarge,
+          transfer.headerBytes > kHttpHeaderLimit
+              ? "the answer's headers passed " + std::to_string(kHttpHeaderLimit) + " bytes"
+              : "the answer's body passed " + std::to_string(s.options.maxBodyBytes) + " bytes");
+    if (transfer.stoppedAtBody) {
+      r.body.clear();
+      code = CURLE_OK;
+    }
     if (code != CURLE_OK) {
       std::string text = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
       return Failure(Classify(code), text);

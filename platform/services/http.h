@@ -16,7 +16,13 @@
 //   ConnectionError with a reason; an answer with status 400 or above is a ProtocolError whose
 //   body and headers are kept.
 // - Only http and https. HTTPS verifies the server's certificate and name (never turned off).
-//   Redirects are followed (at most 10, http and https only).
+//   Redirects are followed (at most 10, http and https only); once a request has reached an
+//   https address it never follows a redirect to plain http (a Redirect error, refused before
+//   anything goes out over plain http).
+// - Every answer is held to a size: at most maxBodyBytes of body (8 MiB unless the request asks
+//   otherwise) and 256 KiB of headers. Past either the transfer stops at once and the request
+//   fails as a ConnectionError (TooLarge) with no body. A request that wants only the status
+//   and headers (headersOnly) stops at the first byte of the body and succeeds without it.
 // - The completion callback runs on a worker thread unless the client has a dispatcher, which
 //   then receives it (the game gives the main-thread queue, so callbacks run on the main thread)
 //   before the handle reports done.
@@ -24,6 +30,7 @@
 //   and joins its threads. Handles stay valid after the client is gone.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +44,21 @@ namespace plat {
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 enum class HttpResult { InProgress, Success, ConnectionError, ProtocolError };
-enum class HttpError { None, Timeout, Connect, Resolve, Aborted, BadUrl, Tls, Other };
+enum class HttpError {
+  None,
+  Timeout,
+  Connect,
+  Resolve,
+  Aborted,
+  BadUrl,
+  Tls,
+  TooLarge,  // the body or the headers passed their limit
+  Redirect,  // a redirect from https to plain http, refused
+  Other
+};
+
+inline constexpr std::size_t kHttpDefaultBodyLimit = std::size_t{8} << 20;
+inline constexpr std::size_t kHttpHeaderLimit = std::size_t{256} << 10;
 
 struct HttpResponse {
   HttpResult result = HttpResult::InProgress;
@@ -58,6 +79,8 @@ struct HttpOptions {
   // PEM certificates to trust for this request instead of the system's store (a server with a
   // certificate of its own); the name is still checked. Empty: the system's store.
   std::string trustedCertificates;
+  std::size_t maxBodyBytes = kHttpDefaultBodyLimit;  // more than this fails as TooLarge
+  bool headersOnly = false;  // stop at the body: the status and headers are all that is wanted
   std::function<void(const HttpResponse&)> onDone;
 };
 

@@ -78,6 +78,23 @@ TEST_F(WebTimeTest, DateHeaderOfTheServerBecomesTheWebTime) {
   EXPECT_TRUE(log.Contains("时间戳：784887151"));
 }
 
+// The step reads the headers only: a page far larger than any body the client keeps still
+// gives its date, and the page itself is never held.
+TEST_F(WebTimeTest, HugePageStillGivesItsDate) {
+  LoopbackServer server([](const TestRequest&) {
+    TestReply reply;
+    reply.headers = {{"Date", "Tue, 15 Nov 1994 08:12:31 GMT"}};
+    reply.filler = 4 * plat::kHttpDefaultBodyLimit;
+    reply.sendLength = false;
+    return reply;
+  });
+  UseServer(server.Url(""));
+  TimerTools& tools = AddTimerTools();
+  plat::ScopedLogCapture log;
+  RunWebTime(tools);
+  EXPECT_EQ(tools.webNowTime().ToString(), "1994-11-15 16:12:31");
+}
+
 TEST_F(WebTimeTest, AnswerWithoutDateKeepsLocalTime) {
   LoopbackServer server([](const TestRequest&) { return TestReply{}; });
   UseServer(server.Url("/"));

@@ -98,6 +98,127 @@ TEST(Http, RedirectIsFollowedAndOnlyFinalHeadersKept) {
   EXPECT_TRUE(r.Header("Date").has_value());
 }
 
+// ---- answers held to a size ----
+
+TestReply Sized(std::size_t bytes, bool sendLength) {
+  TestReply reply{200, {{"Date", "Tue, 15 Nov 1994 08:12:31 GMT"}}, ""};
+  reply.filler = bytes;
+  reply.sendLength = sendLength;
+  return reply;
+}
+
+TestReply SizedRoute(const TestRequest& req) {
+  constexpr std::size_t kMiB = 1 << 20;
+  if (req.path == "/announced-2m") return Sized(2 * kMiB, true);
+  if (req.path == "/streamed-2m") return Sized(2 * kMiB, false);
+  if (req.path == "/exactly-1m") return Sized(kMiB, false);
+  // Far past the default limit, sent without a length: before the limit, every byte of it was
+  // kept.
+  if (req.path == "/flood") return Sized(64 * kMiB, false);
+  if (req.path == "/fat-headers") {
+    TestReply reply;
+    for (int i = 0; i < 40; ++i)
+      reply.headers.emplace_back("X-Pad-" + std::to_string(i), std::string(8000, 'h'));
+    return reply;
+  }
+  return Route(req);
+}
+
+TEST(Http, AnswerPastItsLimitFailsCleanlyWithoutItsBody) {
+  LoopbackServer server(SizedRoute);
+  HttpClient client;
+  const struct {
+    const char* path;
+    std::size_t limit;
+    bool ok;
+  } cases[] = {
+      {"/announced-2m", 1 << 20, false},  // refused from its Content-Length
+      {"/streamed-2m", 1 << 20, false},   // refused at the byte past the limit
+      {"/exactly-1m", 1 << 20, true},
+      {"/flood", plat::kHttpDefaultBodyLimit, false},
+      {"/fat-headers", plat::kHttpDefaultBodyLimit, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    plat::HttpOptions options;
+    options.maxBodyBytes = c.limit;
+    const plat::HttpResponse r = Finish(client.Get(server.Url(c.path), options));
+    if (c.ok) {
+      EXPECT_TRUE(r.ok()) << r.errorText;
+      EXPECT_EQ(r.body.size(), c.limit);
+      continue;
+    }
+    EXPECT_EQ(r.result, HttpResult::ConnectionError);
+    EXPECT_EQ(r.error, HttpError::TooLarge) << r.errorText;
+    EXPECT_NE(r.errorText.find("passed"), std::string::npos) << r.errorText;
+    EXPECT_TRUE(r.body.empty());
+  }
+  // The default limit holds without asking, and the client goes on serving.
+  EXPECT_EQ(Finish(client.Get(server.Url("/flood"))).error, HttpError::TooLarge);
+  EXPECT_EQ(Finish(client.Get(server.Url("/hello"))).body, "hello world");
+}
+
+TEST(Http, HeadersOnlyStopsAtTheBodyAndSucceeds) {
+  LoopbackServer server(SizedRoute);
+  HttpClient client;
+  plat::HttpOptions options;
+  options.headersOnly = true;
+  for (const char* path : {"/flood", "/announced-2m", "/hello", "/old"}) {
+    SCOPED_TRACE(path);
+    const plat::HttpResponse r = Finish(client.Get(server.Url(path), options));
+    EXPECT_TRUE(r.ok()) << r.errorText;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.Header("Date").value_or("?"), "Tue, 15 Nov 1994 08:12:31 GMT");
+    EXPECT_TRUE(r.body.empty());
+  }
+}
+
+// ---- redirects never step down from https ----
+
+TEST(Http, RedirectFromHttpsToPlainHttpIsRefusedBeforeAnythingIsSent) {
+  LoopbackServer plain(Route);
+  const std::string plainHello = plain.Url("/hello");
+  LoopbackServer secure(
+      [&](const TestRequest& req) -> TestReply {
+        if (req.path == "/down") return {302, {{"Location", plainHello}}, ""};
+        if (req.path == "/DOWN")
+          return {301,
+                  {{"Location", "HTTP://127.0.0.1:" + std::to_string(plain.Port()) + "/hello"}},
+                  ""};
+        if (req.path == "/relative") return {307, {{"Location", "/hello"}}, ""};
+        return Route(req);
+      },
+      LoopbackServer::Tls::SelfSigned);
+  // A plain address that sends the client up to https, which then sends it back down.
+  LoopbackServer up([&](const TestRequest&) -> TestReply {
+    return {302, {{"Location", secure.Url("/down")}}, ""};
+  });
+  HttpClient client;
+  plat::HttpOptions options;
+  options.trustedCertificates = secure.CertificatePem();
+
+  for (const std::string& url : {secure.Url("/down"), secure.Url("/DOWN"), up.Url("/")}) {
+    SCOPED_TRACE(url);
+    const plat::HttpResponse r = Finish(client.Get(url, options));
+    EXPECT_EQ(r.result, HttpResult::ConnectionError);
+    EXPECT_EQ(r.error, HttpError::Redirect) << r.errorText;
+    EXPECT_TRUE(r.body.empty());
+  }
+  EXPECT_EQ(plain.Requests(), 0);
+  EXPECT_EQ(up.Requests(), 1);
+
+  // A relative redirect stays on https; plain http may still go up to https.
+  const plat::HttpResponse relative = Finish(client.Get(secure.Url("/relative"), options));
+  EXPECT_TRUE(relative.ok()) << relative.errorText;
+  EXPECT_EQ(relative.body, "hello world");
+  LoopbackServer upOnly([&](const TestRequest&) -> TestReply {
+    return {302, {{"Location", secure.Url("/hello")}}, ""};
+  });
+  const plat::HttpResponse upgraded = Finish(client.Get(upOnly.Url("/"), options));
+  EXPECT_TRUE(upgraded.ok()) << upgraded.errorText;
+  EXPECT_EQ(upgraded.body, "hello world");
+}
+
 TEST(Http, FormPostIsUrlEncodedAndCarriesHeaders) {
   LoopbackServer server(Route);
   HttpClient client;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -186,9 +187,10 @@ void LoopbackServer::Serve(int fd) {
     while (off < data.size()) {
       ssize_t n = ssl ? SSL_write(ssl, data.data() + off, static_cast<int>(data.size() - off))
                       : send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
-      if (n <= 0) return;
+      if (n <= 0) return false;  // the client hung up
       off += static_cast<size_t>(n);
     }
+    return true;
   };
 
   // Read the head, then as much body as Content-Length says.
@@ -243,9 +245,17 @@ void LoopbackServer::Serve(int fd) {
     std::string out =
         "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
     for (const auto& [k, v] : reply.headers) out += k + ": " + v + "\r\n";
-    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (reply.sendLength)
+      out += "Content-Length: " + std::to_string(reply.body.size() + reply.filler) + "\r\n";
+    out += "Connection: close\r\n\r\n";
     out += reply.body;
-    writeAll(out);
+    bool sent = writeAll(out);
+    const std::string piece(64 << 10, 'z');
+    for (std::size_t left = reply.filler; sent && left > 0;) {
+      const std::size_t n = std::min(left, piece.size());
+      sent = writeAll(piece.substr(0, n));
+      left -= n;
+    }
   }
   if (ssl) {
     SSL_shutdown(ssl);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -27,6 +28,10 @@ struct TestReply {
   plat::HttpFields headers;
   std::string body;
   bool silent = false;
+  // After the body, this many bytes of 'z' in 64 KiB pieces (an answer too large to build).
+  std::size_t filler = 0;
+  // Without Content-Length the answer's end is the connection's end.
+  bool sendLength = true;
 };
 
 class LoopbackServer {
