@@ -1,5 +1,9 @@
 // The game's entry point: a window with sound, or headless under the scripted driver.
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -35,9 +39,47 @@ int RunHeadless(plat::Application& app, const std::string& scriptPath) {
   return driver.Run(script, scriptPath);
 }
 
-// The desktop loop: events in, one frame, draw, show; at most 60 frames a second even when the
-// display does not wait for its refresh.
-int RunWindow(plat::Application& app) {
+// CPU seconds used so far by the whole program and by the calling thread.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// --frame-stats: at the end of every whole second of the loop, one line with that second's
+// frames run and drawn and the CPU time the program and the loop's thread used in it:
+//   frame-stats second 3 frames 9 drawn 0 cpu 0.004 loop-cpu 0.003
+struct FrameStats {
+  explicit FrameStats(bool on) : on(on), cpu(ProcessCpuSeconds()), loopCpu(ThreadCpuSeconds()) {}
+  void Tick(std::chrono::steady_clock::duration sinceStart) {
+    if (!on || sinceStart < std::chrono::seconds(second + 1)) return;
+    const double c = ProcessCpuSeconds(), l = ThreadCpuSeconds();
+    std::printf("frame-stats second %d frames %ld drawn %ld cpu %.4f loop-cpu %.4f\n", second,
+                frames, drawn, c - cpu, l - loopCpu);
+    std::fflush(stdout);
+    ++second;
+    frames = drawn = 0;
+    cpu = c;
+    loopCpu = l;
+  }
+  bool on;
+  int second = 0;
+  long frames = 0, drawn = 0;
+  double cpu, loopCpu;
+};
+
+// The desktop loop, idle like a desktop toolkit: a frame runs when the layer wants one
+// (input, something moving, a timer due; Application::SecondsToNextFrame) and is drawn only
+// when its picture changed or the window lost its own; in between the loop sleeps in the
+// window's event wait, which input, a worker's posted result (the dispatch queue's wake hook)
+// or the due time ends. While something moves it runs at most 60 frames a second, even when
+// the display does not wait for its refresh.
+int RunWindow(plat::Application& app, const app::Options& options) {
   plat::WindowRenderer::Options windowOptions;
   windowOptions.title = "中国象棋";
   plat::WindowRenderer window(windowOptions);
@@ -47,14 +89,40 @@ int RunWindow(plat::Application& app) {
   }
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrame = std::chrono::microseconds(16667);
+  // The longest sleep. Game code may count time in its per-frame steps where the layer cannot
+  // see it (a countdown summed in Update or a fixed step); such a step still runs this often,
+  // and no frame after a sleep is longer than the clock's cap on one step.
+  constexpr double kLongestSleep = 0.1;
+  const auto began = Clock::now();
+  FrameStats stats(options.frameStats);
   auto next = Clock::now();
   while (!app.quitRequested() && !plat::IsQuitRequested()) {
+    stats.Tick(Clock::now() - began);
+    if (options.quitAfter > 0 &&
+        std::chrono::duration<double>(Clock::now() - began).count() >= options.quitAfter) {
+      break;
+    }
     for (const plat::InputEvent& e : window.PollEvents()) app.PushEvent(e);
+    double wait = window.redrawNeeded() ? 0 : app.SecondsToNextFrame();
+    if (options.quitAfter > 0) {
+      const double left =
+          options.quitAfter - std::chrono::duration<double>(Clock::now() - began).count();
+      wait = std::min(wait, std::max(0.0, left));
+    }
+    if (wait > 0) {
+      window.WaitForEvent(std::min(wait, kLongestSleep));
+      for (const plat::InputEvent& e : window.PollEvents()) app.PushEvent(e);
+      next = Clock::now();  // the pace starts again from the wake-up
+    }
     window.SetTextInput(app.wantsTextInput());
     app.Frame();
+    ++stats.frames;
     plat::Audio::Update();
-    window.Render(app.drawList());
-    window.Present();
+    if (app.drawingChanged() || window.redrawNeeded()) {
+      window.Render(app.drawList());
+      window.Present();
+      ++stats.drawn;
+    }
     next += kFrame;
     auto now = Clock::now();
     if (next > now) {
@@ -84,6 +152,8 @@ int main(int argc, char** argv) {
     plat::Application::Options appOptions;
     appOptions.clock = options->headless ? plat::ClockSource::Virtual : plat::ClockSource::Real;
     plat::Application app(appOptions);
+    // A worker's result ends the window's idle sleep (set before any worker starts).
+    if (!options->headless) app.time().dispatch().SetWakeHook([] { plat::WindowRenderer::Wake(); });
     plat::Audio::SetClock([&app] { return app.time().clock().realtimeSinceStartupAsDouble(); });
 
     app::RegisterGameScenes();
@@ -99,7 +169,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
       status = RunHeadless(app, options->script);
     } else {
-      status = RunWindow(app);
+      status = RunWindow(app, *options);
     }
     plat::Audio::SetClock(nullptr);
   }

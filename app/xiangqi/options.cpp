@@ -1,9 +1,13 @@
 #include "app/xiangqi/options.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace app {
 
 const char* const kUsage =
-    "usage: xiangqi [--headless] [--script FILE] [--data-dir DIR] [--scene NAME]\n";
+    "usage: xiangqi [--headless] [--script FILE] [--data-dir DIR] [--scene NAME]\n"
+    "               [--quit-after SECONDS] [--frame-stats]\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
@@ -25,6 +29,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(options.dataDir)) return std::nullopt;
     } else if (arg == "--scene") {
       if (!value(options.scene)) return std::nullopt;
+    } else if (arg == "--quit-after") {
+      std::string text;
+      if (!value(text)) return std::nullopt;
+      char* end = nullptr;
+      const double seconds = std::strtod(text.c_str(), &end);
+      if (end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds <= 0) {
+        error = "--quit-after needs a number of seconds above 0, not '" + text + "'";
+        return std::nullopt;
+      }
+      options.quitAfter = seconds;
+    } else if (arg == "--frame-stats") {
+      options.frameStats = true;
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;

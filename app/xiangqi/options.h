@@ -1,12 +1,17 @@
 // The command line of the game.
 //
 //   xiangqi [--headless] [--script FILE] [--data-dir DIR] [--scene NAME]
+//           [--quit-after SECONDS] [--frame-stats]
 //
 //   --headless      no window and no sound device; the clock is virtual and only moves when a
 //                   script waits (needs --script)
 //   --script FILE   runs the scripted driver on FILE (see platform/driver/script_driver.h)
 //   --data-dir DIR  keeps the stored preferences and saves in DIR instead of the user's data folder
 //   --scene NAME    opens that scene instead of the first one ("Scenes/Gallery")
+//   --quit-after SECONDS  the window closes by itself after that many seconds (measurements)
+//   --frame-stats   prints a line for every whole second of the window's loop: the frames it
+//                   ran and drew in that second and the CPU time the program and the loop's
+//                   thread used in it
 #pragma once
 
 #include <optional>
@@ -20,6 +25,8 @@ struct Options {
   std::string script;
   std::string dataDir;
   std::string scene;
+  double quitAfter = 0;  // 0: runs until closed
+  bool frameStats = false;
 };
 
 // The options, or nothing after writing what was wrong to `error`.

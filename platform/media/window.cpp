@@ -2,10 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
 #include "platform/base/log.h"
 
 namespace plat {
 namespace {
+
+// The event type of Wake, registered once with SDL (0 until then).
+std::atomic<Uint32> gWakeEvent{0};
 
 Key keyOf(SDL_Keycode k) {
   switch (k) {
@@ -64,6 +72,10 @@ WindowRenderer::WindowRenderer(Options options) {
     return;
   }
   SDL_StopTextInput();
+  if (gWakeEvent.load() == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) gWakeEvent.store(type);
+  }
   Attach(sdlRenderer_);
 }
 
@@ -84,6 +96,25 @@ Vec2 WindowRenderer::outputSize() const {
 
 void WindowRenderer::Present() {
   if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+  redraw_ = false;
+}
+
+bool WindowRenderer::WaitForEvent(double seconds) {
+  if (!window_) return false;
+  if (!(seconds < static_cast<double>(std::numeric_limits<int>::max() / 1000))) {
+    return SDL_WaitEvent(nullptr) == 1;
+  }
+  // Whole milliseconds, rounded up: waking a little late is fine, early would spin.
+  const int ms = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
+  return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
+void WindowRenderer::Wake() {
+  const Uint32 type = gWakeEvent.load();
+  if (type == 0) return;
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
 }
 
 void WindowRenderer::SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
@@ -133,7 +164,12 @@ std::vector<InputEvent> WindowRenderer::PollEvents() {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+            redraw_ = true;
+            continue;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redraw_ = true;
             ie.type = InputEvent::Type::Resize;
             ie.size = outputSize();
             break;
@@ -143,6 +179,7 @@ std::vector<InputEvent> WindowRenderer::PollEvents() {
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
+            redraw_ = true;
             ie.type = InputEvent::Type::Resume;
             break;
           default:

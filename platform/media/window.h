@@ -14,6 +14,11 @@
 // uses). Resizing the window sends a Resize event with the new size, so the game's screen is
 // the window and its camera letterboxes to 9:16. Losing focus or being minimised sends Pause,
 // getting it back Resume; closing the window sends Quit.
+//
+// Idle: WaitForEvent sleeps until the window has an event or a time runs out; Wake, from any
+// thread, ends that sleep (the dispatch queue's wake hook, so a worker's result is seen at once).
+// When the window system asks for the picture again (uncovered, resized, shown) redrawNeeded()
+// is true until the next Present.
 #pragma once
 
 #include <functional>
@@ -51,6 +56,14 @@ class WindowRenderer : public Renderer {
   // Text entry on or off (an input field has the focus).
   void SetTextInput(bool on);
 
+  // Idle
+  // Sleeps until an event is waiting (it stays queued for PollEvents) or `seconds` have passed;
+  // true when an event came. Infinity waits for the event alone.
+  bool WaitForEvent(double seconds);
+  // Any thread: ends a WaitForEvent now (an event PollEvents drops).
+  static void Wake();
+  bool redrawNeeded() const { return redraw_; }
+
   SDL_Window* window() const { return window_; }
 
  private:
@@ -58,6 +71,7 @@ class WindowRenderer : public Renderer {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::function<bool(const SDL_Event&)> filter_;
   bool textInput_ = false;
+  bool redraw_ = true;
 };
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/ui_graphics.h"
+#include "platform/scene/world.h"
 #include "platform/time/clock.h"
 
 namespace plat {
@@ -17,6 +18,7 @@ void Animator::Play(const std::string& clipName, float normalizedTime) {
       current_ = c;
       time_ = std::clamp(normalizedTime, 0.f, 1.f) * c->length;
       playing_ = true;
+      askForFrame();
       apply();
       // Events at the very start fire as the clip begins.
       fireEvents(time_, time_, true);
@@ -66,9 +68,15 @@ void Animator::fireEvents(float from, float to, bool includeStart) {
   }
 }
 
+void Animator::askForFrame() {
+  if (World* world = World::Current(); world && isActiveAndEnabled()) world->RequestFrame();
+}
+
 void Animator::Update() {
   AnimationClip* c = current_.get();
   if (!playing_ || !c) return;
+  // Playing on: the next frame moves it again (a clip held on its end asks for nothing).
+  askForFrame();
   float dt = Time::deltaTime() * speed;
   if (dt <= 0) return;
   float length = std::max(c->length, 0.f);

@@ -68,6 +68,7 @@ class Animator : public Component {
 
  private:
   void apply();
+  void askForFrame();
   void fireEvents(float from, float to, bool includeStart);
 
   std::shared_ptr<AnimationClip> current_;

@@ -1,5 +1,8 @@
 #include "platform/scene/application.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/scene/ui_walk.h"
@@ -7,7 +10,50 @@
 namespace plat {
 namespace {
 Application* gApp = nullptr;
+
+bool SameImage(const DrawImage& a, const DrawImage& b) {
+  return a.sprite == b.sprite && a.dest == b.dest && a.color == b.color &&
+         a.rotationDeg == b.rotationDeg && a.fill == b.fill && a.fillAmount == b.fillAmount &&
+         a.fillOrigin == b.fillOrigin;
 }
+
+bool SameText(const DrawText& a, const DrawText& b) {
+  if (a.runs.size() != b.runs.size()) return false;
+  for (std::size_t i = 0; i < a.runs.size(); ++i) {
+    if (a.runs[i].text != b.runs[i].text || !(a.runs[i].color == b.runs[i].color)) return false;
+  }
+  return a.box == b.box && a.font == b.font && a.size == b.size && a.anchor == b.anchor &&
+         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing && a.alpha == b.alpha;
+}
+
+// Whether two frames put the same pixels on screen (command by command).
+bool SameDrawing(const DrawList& a, const DrawList& b) {
+  if (!(a.screenSize == b.screenSize) || !(a.viewport == b.viewport) ||
+      !(a.clearColor == b.clearColor) || a.commands.size() != b.commands.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.commands.size(); ++i) {
+    const DrawCommand& x = a.commands[i];
+    const DrawCommand& y = b.commands[i];
+    if (x.kind != y.kind) return false;
+    switch (x.kind) {
+      case DrawCommand::Kind::Image:
+        if (!SameImage(x.image, y.image)) return false;
+        break;
+      case DrawCommand::Kind::Text:
+        if (!SameText(x.text, y.text)) return false;
+        break;
+      case DrawCommand::Kind::PushClip:
+        if (!(x.clip == y.clip)) return false;
+        break;
+      case DrawCommand::Kind::PopClip:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 Application::Application() : Application(Options{}) {}
 
@@ -92,6 +138,7 @@ void Application::Frame(double dt) {
   // 1. clock
   time_->BeginFrame();
   ++frames_;
+  world_->frameRequested_ = false;  // asked again by whatever still moves
   // 2. the frame boundary: scene switches
   world_->ProcessSceneLoads();
   // 3. input (events pushed by handlers go to the next frame)
@@ -115,9 +162,29 @@ void Application::Frame(double dt) {
   world_->FlushDestroys();
   // 11. layout (canvases, layout groups) and drawing
   driveCanvases();
+  std::swap(previousDrawList_, drawList_);
   BuildDrawList(*world_, drawList_);
+  drawingChanged_ = frames_ == 1 || !SameDrawing(drawList_, previousDrawList_);
   // 12. end of frame
   time_->EndFrame();
+}
+
+double Application::SecondsToNextFrame() const {
+  if (!queue_.empty() || !world_->loads_.empty() || world_->frameRequested_ || drawingChanged_ ||
+      !world_->startQueue_.empty() || !world_->destroyObjects_.empty() ||
+      !world_->destroyComponents_.empty()) {
+    return 0;
+  }
+  double wait = time_->SecondsToNextFrame();
+  // Destroy(obj, delay) counts scaled time down frame by frame.
+  const float scale = time_->clock().timeScale();
+  if (scale > 0) {
+    for (const World::DelayedDestroy& d : world_->delayedDestroys_) {
+      if (!d.object && !d.component) continue;
+      wait = std::min(wait, std::max(0.0, static_cast<double>(d.remaining) / scale));
+    }
+  }
+  return wait;
 }
 
 void Application::RunFrames(int count, double dt) {

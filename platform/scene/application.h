@@ -8,6 +8,8 @@
 //   RunFrames / RunFor     many frames of the virtual clock
 //   drawList               what the last frame drew
 //   Screen                 width and height for game code
+//   Idle                   drawingChanged, SecondsToNextFrame: when a window loop must draw
+//                          and how long it may sleep
 //
 // One frame, in this order:
 //   1. clock step (TimeSystem::BeginFrame)
@@ -25,6 +27,16 @@
 //  11. layout of root canvases and layout groups, then the draw list (back to front, y
 //      flipped to screen space)
 //  12. background steps waiting for the end of the frame (TimeSystem::EndFrame)
+//
+// Idle. A desktop window draws only what changed and otherwise sleeps, and the game code need
+// not know: after each frame the layer says whether the frame's draw list differs from the one
+// before (drawingChanged: only then is it worth presenting) and how long the loop may wait for
+// the next frame (SecondsToNextFrame). A frame is wanted at once while input waits, a scene
+// switch is pending, the last frame drew something new (what moves this frame may move in the
+// next), an animation plays or the clock's timers say so (TimeSystem::SecondsToNextFrame: a
+// tween, a posted function, a background step waiting for a frame); otherwise at the earliest
+// delayed call, timed wait or delayed destroy, or only at the next outside event. The headless
+// driver and the virtual clock ignore all of this: they run every frame they are asked for.
 //
 // Tests make as many Applications as they like, one after another; the newest one alive is the
 // current one that static calls (GameObject::Find, Input, SceneManager, Time) use, and its
@@ -72,6 +84,10 @@ class Application {
   const DrawList& drawList() const { return drawList_; }
   int frameCount() const { return frames_; }
 
+  // Idle (see the top of this file)
+  bool drawingChanged() const { return drawingChanged_; }  // the first frame counts as changed
+  double SecondsToNextFrame() const;  // 0: the next frame now; infinity: only an event
+
   // Screen
   Vec2 screenSize() const { return world_->screenSize(); }
   void SetScreenSize(Vec2 size);
@@ -93,6 +109,8 @@ class Application {
   std::unique_ptr<EventSystem> events_;
   std::vector<InputEvent> queue_;
   DrawList drawList_;
+  DrawList previousDrawList_;
+  bool drawingChanged_ = true;
   int frames_ = 0;
   bool paused_ = false;
   bool quit_ = false;

@@ -170,6 +170,11 @@ class World {
   // order). Used by drawing and hit testing.
   void ForEachRootInDrawOrder(const std::function<void(GameObject*)>& fn);
 
+  // Something on screen moves by itself (a playing animation): the next frame is wanted even
+  // if nothing else asks for it. Cleared as each frame begins (Application::Frame).
+  void RequestFrame() { frameRequested_ = true; }
+  bool frameRequested() const { return frameRequested_; }
+
   // Lookups (see GameObject::Find)
   GameObject* Find(std::string_view nameOrPath) const;
   // First object of that name in the live scenes, active or not (pre-order).
@@ -257,6 +262,7 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Component*> scratch_;
   bool tearingDown_ = false;
+  bool frameRequested_ = false;
 
   std::map<std::string, SceneBuilder> scenes_;
   std::deque<PendingLoad> loads_;

@@ -80,6 +80,8 @@ class Clock {
   std::int64_t deltaMicros() const { return deltaUs_; }
   std::int64_t unscaledDeltaMicros() const { return unscaledDeltaUs_; }
   std::int64_t realtimeMicros() const;
+  // Real time (as realtimeMicros reads it) at which the latest frame began.
+  std::int64_t frameStartRealMicros() const { return lastFrameRealUs_; }
 
  private:
   std::int64_t RealNowMicros() const;

@@ -115,6 +115,32 @@ int CoroutineRunner::RunningCount() const {
   return n;
 }
 
+CoroutineRunner::Wake CoroutineRunner::NextWake() const {
+  Wake wake;
+  auto earliest = [](std::optional<std::int64_t>& slot, std::int64_t due) {
+    if (!slot || due < *slot) slot = due;
+  };
+  for (const auto& task : tasks_) {
+    if (task->stopped || !task->owner.Alive()) continue;
+    switch (task->wait.kind) {
+      case WaitKind::None:
+        break;
+      case WaitKind::NextFrame:
+      case WaitKind::EndOfFrame:
+      case WaitKind::Condition:
+        wake.everyFrame = true;
+        break;
+      case WaitKind::Seconds:
+        earliest(wake.timeMicros, task->wait.due);
+        break;
+      case WaitKind::Realtime:
+        earliest(wake.realMicros, task->wait.due);
+        break;
+    }
+  }
+  return wake;
+}
+
 bool CoroutineRunner::Ready(const Task& task) const {
   const coro_detail::Wait& w = task.wait;
   switch (w.kind) {

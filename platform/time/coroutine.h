@@ -46,6 +46,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -314,6 +315,15 @@ class CoroutineRunner {
   // Questions
   bool IsRunning(const CoroutineHandle& handle) const;
   int RunningCount() const;  // started, not finished, not stopped
+  // What the waiting steps need next: a frame at once (a wait for the next frame or the end of
+  // one, a condition asked every frame), else their earliest due time on the clock (scaled
+  // microseconds) and in real time (realtimeMicros).
+  struct Wake {
+    bool everyFrame = false;
+    std::optional<std::int64_t> timeMicros;
+    std::optional<std::int64_t> realMicros;
+  };
+  Wake NextWake() const;
 
   // Frame phases
   void Step();           // after Update: resumes every step whose wait is over

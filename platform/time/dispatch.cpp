@@ -10,12 +10,18 @@ namespace plat {
 
 void DispatchQueue::push(Item item, ExpectId fulfils) {
   if (!item.fn) return;
+  bool fulfilled = false;
   {
     std::lock_guard lock(mutex_);
     items_.push_back(std::move(item));
-    if (fulfils == 0 || expected_.erase(fulfils) == 0) return;
+    fulfilled = fulfils != 0 && expected_.erase(fulfils) != 0;
   }
-  arrived_.notify_all();
+  if (fulfilled) arrived_.notify_all();
+  if (wake_) wake_();
+}
+
+void DispatchQueue::SetWakeHook(std::function<void()> hook) {
+  wake_ = std::move(hook);
 }
 
 void DispatchQueue::Post(std::function<void()> fn) {

@@ -13,6 +13,11 @@
 //   worker: queue.Post(ref, [&table, mv] { table.OnSearchDone(mv); });
 //   frame:  queue.Drain();
 //
+// A window loop that sleeps while idle sets a wake hook: every post calls it (on the posting
+// thread, after the function is queued), so a worker's result ends the sleep at once.
+//
+//   queue.SetWakeHook([] { WindowRenderer::Wake(); });
+//
 // Take the LifeRef on the main thread: the owner's Lifetime itself is main-thread only, while a
 // LifeRef may be copied and posted from any thread.
 //
@@ -69,6 +74,10 @@ class DispatchQueue {
   int Drain();                       // runs what was posted before it began; returns how many ran
   std::size_t PendingCount() const;  // thread-safe
 
+  // Called after every post from the posting thread; set it before any worker starts. Empty:
+  // nothing is called.
+  void SetWakeHook(std::function<void()> hook);
+
  private:
   struct Item {
     bool bound = false;
@@ -84,6 +93,7 @@ class DispatchQueue {
   std::vector<Item> items_;
   std::vector<Item> draining_;  // reused between drains
   bool inDrain_ = false;        // main thread only: a drained function may not drain again
+  std::function<void()> wake_;
 };
 
 }  // namespace plat

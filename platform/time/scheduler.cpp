@@ -87,6 +87,22 @@ int Scheduler::PendingCount() const {
   return n;
 }
 
+std::optional<std::int64_t> Scheduler::NextDueMicros() const {
+  std::optional<std::int64_t> due;
+  auto consider = [&due](const Key& key, const Call& call) {
+    if (call.owner.Alive() && (!due || key.due < *due)) due = key.due;
+  };
+  // Ordered by due time: the first living one is the earliest.
+  for (const auto& [key, call] : calls_) {
+    if (call.owner.Alive()) {
+      due = key.due;
+      break;
+    }
+  }
+  for (const auto& [key, call] : added_) consider(key, call);
+  return due;
+}
+
 void Scheduler::Tick() {
   if (ticking_) {
     LogWarning("TIME: Scheduler::Tick called from inside a delayed call; ignored");

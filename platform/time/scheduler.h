@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,8 @@ class Scheduler {
   bool IsInvoking(const LifeRef& owner, std::string_view name) const;
   bool IsInvoking(const LifeRef& owner) const;
   int PendingCount() const;  // calls waiting whose owner is alive
+  // The clock time (scaled microseconds) of the earliest waiting call whose owner is alive.
+  std::optional<std::int64_t> NextDueMicros() const;
 
   // Frame phase: runs every call due by the clock's current time.
   void Tick();

@@ -1,5 +1,8 @@
 #include "platform/time/time_system.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace plat {
 
 namespace {
@@ -52,6 +55,30 @@ void TimeSystem::RunTweens() {
 
 void TimeSystem::EndFrame() {
   coroutines_.RunEndOfFrame();
+}
+
+double TimeSystem::SecondsToNextFrame() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (dispatch_.PendingCount() > 0 || tweens_.PlayingCount() > 0) return 0;
+  const CoroutineRunner::Wake wake = coroutines_.NextWake();
+  if (wake.everyFrame) return 0;
+  // Real time already gone since the latest frame began counts towards every wait.
+  const std::int64_t sinceFrame = clock_.realtimeMicros() - clock_.frameStartRealMicros();
+  double best = kNever;
+  auto scaled = [&](std::optional<std::int64_t> due) {
+    if (!due) return;
+    const float scale = clock_.timeScale();
+    if (!(scale > 0)) return;  // scaled time stands still
+    const double real = MicrosToSeconds(*due - clock_.timeMicros()) / scale;
+    best = std::min(best, std::max(0.0, real - MicrosToSeconds(sinceFrame)));
+  };
+  scaled(scheduler_.NextDueMicros());
+  scaled(wake.timeMicros);
+  if (wake.realMicros) {
+    best =
+        std::min(best, std::max(0.0, MicrosToSeconds(*wake.realMicros - clock_.realtimeMicros())));
+  }
+  return best;
 }
 
 void TimeSystem::RunFrame(double seconds) {

@@ -51,6 +51,14 @@ class TimeSystem {
   void RunTweens();
   void EndFrame();
 
+  // Idle: how long from now until the timers need a frame, in real seconds. 0 when one is due
+  // now or something moves every frame (a playing tween, a posted function waiting for its
+  // drain, a background step waiting for the next frame or asking a condition), the time until
+  // the earliest delayed call or timed wait (scaled waits at the current timeScale; none while
+  // it is 0), or infinity when only an outside event can bring work. A worker still running an
+  // expected post needs no frame: its post wakes the loop (DispatchQueue::SetWakeHook).
+  double SecondsToNextFrame() const;
+
   // A virtual clock moved on by `seconds` and every phase run with nothing in between.
   void RunFrame(double seconds);
   // RunFrame in steps of `step` seconds until `seconds` have passed (the last step may be short).

@@ -799,4 +799,17 @@ int TweenManager::ActiveCount() const {
   return n;
 }
 
+int TweenManager::PlayingCount() const {
+  int n = 0;
+  for (auto* list : {&tweens_, &added_}) {
+    for (const auto& core : *list) {
+      n += (!core->killed && !core->parent && core->playing && !core->complete &&
+            core->TargetAlive())
+               ? 1
+               : 0;
+    }
+  }
+  return n;
+}
+
 }  // namespace plat

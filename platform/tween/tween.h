@@ -191,6 +191,9 @@ class TweenManager {
   // Questions
   bool IsTweening(const LifeRef& target) const;  // an active tween or sequence bound to it
   int ActiveCount() const;                       // active tweens and sequences, not nested ones
+  // Active, not paused and with a living target: these move on with the next Step (a tween in
+  // its delay counts), so a window that sleeps while idle keeps drawing while this is above 0.
+  int PlayingCount() const;
 
  private:
   void Add(std::shared_ptr<tween_detail::Core> core);
