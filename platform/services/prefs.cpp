@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "platform/base/log.h"
@@ -51,6 +53,7 @@ struct PrefsStore::Impl {
   std::map<std::string, std::optional<Value>, std::less<>> pending;
   bool clearAll = false;
   bool saveFailureLogged = false;
+  PrefsNotice notice = PrefsNotice::None;  // for the player, until taken
 
   ~Impl() { CloseDb(); }
 
@@ -62,19 +65,22 @@ struct PrefsStore::Impl {
     db = nullptr;
   }
 
-  // Opens the file and reads every row. On failure closes it again and returns the SQLite code
-  // with its message in `error`.
+  // Opens the file and reads every row. Nothing is written until the file has been read
+  // whole, so a file this version cannot use is left exactly as it was. On failure closes it
+  // again and returns the SQLite code with its message in `error`.
   int TryOpen(const std::string& path, std::string& error) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 2000);
-      rc = Exec("PRAGMA journal_mode=WAL");
+      rc = QuickCheck(error);
     }
+    bool hasTable = false;
+    if (rc == SQLITE_OK) rc = HasPrefsTable(hasTable);
+    if (rc == SQLITE_OK && hasTable) rc = LoadAll(db, values);
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK) rc = QuickCheck(error);
-    if (rc == SQLITE_OK) rc = Exec(kSchema);
-    if (rc == SQLITE_OK) rc = LoadAll();
+    if (rc == SQLITE_OK && !hasTable) rc = Exec(kSchema);
     if (rc == SQLITE_OK)
       rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)",
                               -1, &upsert, nullptr);
@@ -88,29 +94,41 @@ struct PrefsStore::Impl {
     return rc;
   }
 
+  int HasPrefsTable(bool& found) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st,
+        nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(st);
+    found = rc == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+  // A damaged file answers with one row per problem found; all of them go to the log.
   int QuickCheck(std::string& error) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
     if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
+    std::string report;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      if (text && std::string_view(text) == "ok") {
-        rc = SQLITE_OK;
-      } else {
-        error = std::string("integrity check failed: ") + (text ? text : "?");
-        rc = SQLITE_CORRUPT;
-      }
+      if (!report.empty()) report += '\n';
+      report += text ? text : "?";
     }
     sqlite3_finalize(st);
-    return rc;
+    if (rc != SQLITE_DONE) return rc;
+    if (report == "ok") return SQLITE_OK;
+    error = "integrity check failed: " + report;
+    return SQLITE_CORRUPT;
   }
 
-  int LoadAll() {
+  static int LoadAll(sqlite3* from, std::map<std::string, Value, std::less<>>& values) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(from, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -142,7 +160,45 @@ struct PrefsStore::Impl {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
-  // Step 1. Open what is there. Step 2. If it is damaged, keep it aside and start a fresh file.
+  // Only what SQLite itself calls damage is moved aside. Anything else (a full disk, a folder
+  // that cannot be written, another process holding the file, an I/O error) says nothing
+  // about the file, which may well be a healthy profile: it is left exactly as it is.
+  static bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  }
+
+  // Reads what can be read from a file this run cannot write, without changing it: first as a
+  // plain reader, then as an immutable file (a read-only folder where the shared-memory file
+  // cannot be made). Returns how many values were read, or nothing.
+  std::optional<size_t> LoadCopy(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+      if (c == '%' || c == '?' || c == '#') {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+        uri += buf;
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    for (const std::string& name : {path, uri}) {
+      sqlite3* ro = nullptr;
+      int rc = sqlite3_open_v2(name.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      std::map<std::string, Value, std::less<>> read;
+      if (rc == SQLITE_OK) rc = LoadAll(ro, read);
+      sqlite3_close(ro);
+      if (rc == SQLITE_OK) {
+        values = std::move(read);
+        return values.size();
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Step 1. Open what is there. Step 2. If SQLite calls it damaged, keep it aside and start a
+  // fresh file. Otherwise run on a copy in memory for this run and leave the file alone.
   void Open(const std::string& path) {
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
@@ -151,15 +207,20 @@ struct PrefsStore::Impl {
     std::string error;
     int rc = TryOpen(path, error);
     if (rc == SQLITE_OK) return;
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-      // Another process holds it: never move a live file away.
-      LogError("PREFS: '" + path + "' is in use (" + error +
-               "); preferences are kept in memory only");
-      return;
-    }
-    if (!Exists(path)) {
-      LogError("PREFS: cannot create '" + path + "' (" + error +
-               "); preferences are kept in memory only");
+    if (!IsDamage(rc)) {
+      notice = PrefsNotice::CannotSaveNow;
+      if (!Exists(path)) {
+        LogError("PREFS: cannot create '" + path + "' (" + error +
+                 "); preferences are kept in memory only");
+        return;
+      }
+      // Another process holding it must not keep this one waiting twice.
+      const std::string why = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? "it is in use" : error;
+      std::optional<size_t> read = LoadCopy(path);
+      LogError("PREFS: cannot open '" + path + "' for writing (" + why +
+               "); left it as it is and keep preferences in memory for this run (" +
+               (read ? std::to_string(*read) + " values read from it" : "nothing could be read") +
+               ")");
       return;
     }
     std::string aside = path + ".corrupt-" + TimeStamp();
@@ -167,6 +228,7 @@ struct PrefsStore::Impl {
       aside = path + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec) {
+      notice = PrefsNotice::CannotSaveNow;
       LogError("PREFS: cannot read '" + path + "' (" + error + ") nor move it aside (" +
                ec.message() + "); preferences are kept in memory only");
       return;
@@ -177,9 +239,11 @@ struct PrefsStore::Impl {
 
     std::string freshError;
     if (TryOpen(path, freshError) == SQLITE_OK) {
+      notice = PrefsNotice::DamagedAndReset;
       LogError("PREFS: cannot read '" + path + "' (" + error + "); kept it as '" + aside +
                "' and started with empty preferences");
     } else {
+      notice = PrefsNotice::CannotSaveNow;
       LogError("PREFS: cannot read '" + path + "' (" + error + "); kept it as '" + aside +
                "', and a fresh file failed too (" + freshError +
                "); preferences are kept in memory only");
@@ -188,13 +252,15 @@ struct PrefsStore::Impl {
 
   bool BindAndStep(sqlite3_stmt* st) {
     int rc = sqlite3_step(st);
-    sqlite3_reset(st);
+    sqlite3_reset(st);  // leaves the step's error as the connection's message
     sqlite3_clear_bindings(st);
     return rc == SQLITE_DONE;
   }
 
-  bool WritePending() {
-    if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+  // Writes every pending change in one transaction. On failure returns SQLite's message, read
+  // before the rollback replaces it.
+  std::optional<std::string> WritePending() {
+    if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return sqlite3_errmsg(db);
     bool ok = !clearAll || Exec("DELETE FROM prefs") == SQLITE_OK;
     for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
       const std::string& key = it->first;
@@ -216,9 +282,10 @@ struct PrefsStore::Impl {
       }
       ok = BindAndStep(upsert);
     }
-    if (ok && Exec("COMMIT") == SQLITE_OK) return true;
+    if (ok && Exec("COMMIT") == SQLITE_OK) return std::nullopt;
+    std::string message = sqlite3_errmsg(db);
     Exec("ROLLBACK");
-    return false;
+    return message;
   }
 
   void Set(std::string_view key, Value v) {
@@ -314,10 +381,13 @@ bool PrefsStore::Save() {
   Impl& s = *impl_;
   if (!s.db) return false;
   if (s.pending.empty() && !s.clearAll) return true;
-  if (!s.WritePending()) {
-    // Pending changes stay, so the next Save tries them again.
-    if (!s.saveFailureLogged)
-      LogError("PREFS: saving '" + path_ + "' failed: " + sqlite3_errmsg(s.db));
+  if (std::optional<std::string> failure = s.WritePending()) {
+    // Pending changes stay, so the next Save tries them again. The player hears of it once
+    // for each run of failures, like the log.
+    if (!s.saveFailureLogged) {
+      LogError("PREFS: saving '" + path_ + "' failed: " + *failure);
+      if (s.notice == PrefsNotice::None) s.notice = PrefsNotice::CannotSaveNow;
+    }
     s.saveFailureLogged = true;
     return false;
   }
@@ -335,6 +405,11 @@ bool PrefsStore::HasUnsavedChanges() const {
 bool PrefsStore::IsBackedByFile() const {
   std::lock_guard lock(mutex_);
   return impl_->db != nullptr;
+}
+
+PrefsNotice PrefsStore::TakeNotice() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(impl_->notice, PrefsNotice::None);
 }
 
 // The facade ------------------------------------------------------------------------------------
@@ -421,6 +496,9 @@ void PlayerPrefs::DeleteAll() {
 }
 bool PlayerPrefs::Save() {
   return Store().Save();
+}
+PrefsNotice PlayerPrefs::TakeNotice() {
+  return Store().TakeNotice();
 }
 
 }  // namespace plat

@@ -18,10 +18,17 @@
 // - Each key holds one type. Reading a key with another type's getter returns the default, as
 //   if the key were absent (GetInt of a key set with SetFloat gives the default); HasKey is true
 //   whatever the type. Setting a key with another type replaces it and its type.
-// - A file that is corrupt or cannot be read is reported once in the log, moved aside as
-//   "<file>.corrupt-<yyyyMMdd-HHmmss>" and the store starts empty. If even a fresh file cannot be
-//   made, the store keeps working in memory and Save() returns false (logged once).
-//   Nothing here throws or ends the program.
+// - A file that SQLite calls damaged (not a database, corrupt, or failing its integrity check)
+//   is reported once in the log with SQLite's whole report, moved aside as
+//   "<file>.corrupt-<yyyyMMdd-HHmmss>" and the store starts empty; the player is told once
+//   (TakeNotice gives DamagedAndReset).
+// - Any other failure to open (a full disk, a folder that cannot be written, another process
+//   holding the file, an I/O error) says nothing about the file: it is left exactly as it is,
+//   what can be read from it is loaded, and the store runs in memory for the rest of the run
+//   (Save() returns false; TakeNotice gives CannotSaveNow). So it is when even a fresh file
+//   cannot be made.
+// - A failed Save() logs SQLite's own message once per run of failures, and the player is told
+//   once that progress cannot be saved now. Nothing here throws or ends the program.
 #pragma once
 
 #include <memory>
@@ -31,6 +38,13 @@
 #include <string_view>
 
 namespace plat {
+
+// What the player should be told about the store, once, at the next scene.
+enum class PrefsNotice {
+  None,
+  DamagedAndReset,  // the stored progress was damaged and has been started afresh
+  CannotSaveNow,    // the store runs in memory: progress of this run cannot be saved
+};
 
 class PrefsStore {
  public:
@@ -62,6 +76,9 @@ class PrefsStore {
   const std::string& Path() const { return path_; }
   bool IsBackedByFile() const;  // false when the store fell back to memory only
 
+  // The player's notice
+  PrefsNotice TakeNotice();  // the notice waiting, then None until something new happens
+
  private:
   struct Impl;
   std::string path_;
@@ -90,6 +107,7 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static bool Save();
+  static PrefsNotice TakeNotice();
 };
 
 }  // namespace plat

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -18,7 +22,25 @@
 namespace {
 
 namespace fs = std::filesystem;
+using plat::PrefsNotice;
 using plat::PrefsStore;
+
+// A file SQLite opens but whose integrity check fails with two rows: NULLs in two columns the
+// schema (edited afterwards) declares NOT NULL.
+void MakeFailingIntegrityCheck(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER, value);"
+                         "INSERT INTO prefs VALUES('Mygold', NULL, 5);"
+                         "INSERT INTO prefs VALUES('PalyerName', 2, NULL);"
+                         "PRAGMA writable_schema=ON;"
+                         "UPDATE sqlite_master SET sql='CREATE TABLE prefs(key TEXT PRIMARY KEY "
+                         "NOT NULL, type INTEGER NOT NULL, value NOT NULL)' WHERE name='prefs';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
 
 class Prefs : public ::testing::Test {
  protected:
@@ -40,6 +62,13 @@ class Prefs : public ::testing::Test {
           e.path().filename().string().find("-shm") == std::string::npos)
         out.push_back(e.path());
     return out;
+  }
+
+  // The bytes of a file; "" for a folder.
+  static std::string Contents(const std::string& path) {
+    if (!fs::is_regular_file(path)) return "";
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
   static int CountLines(const plat::ScopedLogCapture& capture, std::string_view fragment) {
@@ -245,7 +274,53 @@ TEST_F(Prefs, DamagedFileIsSetAsideOnceAndTheStoreStartsEmpty) {
          std::ofstream(p, std::ios::binary)
              << std::string("SQLite format 3\0", 16) << std::string(8192, '\x7f');
        }},
-      {"a database of someone else's schema",
+      {"a database whose pages fail the integrity check", MakeFailingIntegrityCheck},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(path_);
+    {
+      plat::ScopedLogCapture capture;
+      PrefsStore store(path_);
+      EXPECT_EQ(CountLines(capture, "PREFS:"), 1);
+      EXPECT_TRUE(store.IsBackedByFile());
+      // The player hears of it once, at the next scene.
+      EXPECT_EQ(store.TakeNotice(), PrefsNotice::DamagedAndReset);
+      EXPECT_EQ(store.TakeNotice(), PrefsNotice::None);
+      EXPECT_FALSE(store.HasKey("x"));
+      EXPECT_EQ(store.GetInt("Mygold", 100), 100);
+      store.SetInt("Mygold", 120);
+      EXPECT_TRUE(store.Save());
+    }
+    ASSERT_EQ(Aside().size(), 1u);
+    plat::ScopedLogCapture capture;
+    PrefsStore again(path_);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(again.GetInt("Mygold"), 120);
+    EXPECT_EQ(again.TakeNotice(), PrefsNotice::None);
+  }
+}
+
+TEST_F(Prefs, IntegrityReportReachesTheLogWhole) {
+  MakeFailingIntegrityCheck(path_);
+  plat::ScopedLogCapture capture;
+  PrefsStore store(path_);
+  ASSERT_EQ(CountLines(capture, "PREFS:"), 1);
+  // SQLite answers with one row per problem; every row is in the one line.
+  EXPECT_TRUE(capture.Contains("NULL value in prefs.type")) << capture.Lines()[0].text;
+  EXPECT_TRUE(capture.Contains("NULL value in prefs.value")) << capture.Lines()[0].text;
+}
+
+// Anything SQLite does not call damage says nothing about the file: it stays as it was, what
+// can be read is read, and this run keeps its progress in memory.
+TEST_F(Prefs, FileSQLiteDoesNotCallDamagedIsNeverMovedAside) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a database of another program's shape",
        [](const std::string& p) {
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
@@ -260,22 +335,155 @@ TEST_F(Prefs, DamagedFileIsSetAsideOnceAndTheStoreStartsEmpty) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     c.make(path_);
+    const std::string before = Contents(path_);
     {
       plat::ScopedLogCapture capture;
       PrefsStore store(path_);
       EXPECT_EQ(CountLines(capture, "PREFS:"), 1);
-      EXPECT_TRUE(store.IsBackedByFile());
-      EXPECT_FALSE(store.HasKey("x"));
-      EXPECT_EQ(store.GetInt("Mygold", 100), 100);
+      EXPECT_TRUE(capture.Contains("left it as it is"));
+      EXPECT_FALSE(store.IsBackedByFile());
+      EXPECT_EQ(store.TakeNotice(), PrefsNotice::CannotSaveNow);
+      EXPECT_EQ(store.TakeNotice(), PrefsNotice::None);
       store.SetInt("Mygold", 120);
-      EXPECT_TRUE(store.Save());
+      EXPECT_EQ(store.GetInt("Mygold"), 120);
+      EXPECT_FALSE(store.Save());
     }
-    ASSERT_EQ(Aside().size(), 1u);
-    plat::ScopedLogCapture capture;
-    PrefsStore again(path_);
-    EXPECT_TRUE(capture.Lines().empty());
-    EXPECT_EQ(again.GetInt("Mygold"), 120);
+    EXPECT_TRUE(Aside().empty());
+    EXPECT_TRUE(fs::exists(path_));
+    EXPECT_TRUE(Contents(path_) == before) << "the file was changed";
   }
+}
+
+// ---- a disk that is full, a folder that cannot be written (tmpfs mounts; root only) ----
+
+// A tmpfs of `kib` KiB at `dir` while alive. Mounting needs root (or a user namespace); tests
+// skip where it is not permitted.
+class ScopedTmpfs {
+ public:
+  ScopedTmpfs(const fs::path& dir, int kib)
+      : dir_(dir), options_("size=" + std::to_string(kib) + "k,mode=0755") {
+    fs::create_directories(dir_);
+    mounted_ = mount("tmpfs", dir_.c_str(), "tmpfs", 0, options_.c_str()) == 0;
+  }
+  ~ScopedTmpfs() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  bool SetReadOnly(bool readOnly) {
+    return mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
+                 options_.c_str()) == 0;
+  }
+  // Writes a file until the file system has no room left.
+  void Fill() {
+    std::FILE* f = std::fopen((dir_ / "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string block(1024, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+  }
+  void Free() { fs::remove(dir_ / "filler"); }
+
+ private:
+  fs::path dir_;
+  std::string options_;
+  bool mounted_ = false;
+};
+
+#define XQ_MOUNT_OR_SKIP(mount)                                                                \
+  do {                                                                                         \
+    if (!(mount).Mounted()) {                                                                  \
+      GTEST_SKIP() << "mounting a small tmpfs is not permitted here (" << std::strerror(errno) \
+                   << ")";                                                                     \
+    }                                                                                          \
+  } while (0)
+
+TEST_F(Prefs, HealthyFileThatCannotBeWrittenIsLeftAloneAndReadIntoMemory) {
+  enum class Trouble { FullDisk, ReadOnlyFolder };
+  for (Trouble trouble : {Trouble::FullDisk, Trouble::ReadOnlyFolder}) {
+    SCOPED_TRACE(trouble == Trouble::FullDisk ? "full disk" : "read-only folder");
+    ScopedTmpfs disk(dir_ / "disk", 96);
+    XQ_MOUNT_OR_SKIP(disk);
+    const std::string path = (dir_ / "disk" / "prefs.db").string();
+    {
+      PrefsStore store(path);
+      store.SetInt("Mygold", 4321);
+      store.SetString("PalyerName", "棋手");
+      ASSERT_TRUE(store.Save());
+    }
+    const std::string before = Contents(path);
+    if (trouble == Trouble::FullDisk) {
+      disk.Fill();
+    } else {
+      ASSERT_TRUE(disk.SetReadOnly(true));
+    }
+    {
+      plat::ScopedLogCapture capture;
+      PrefsStore store(path);
+      EXPECT_EQ(CountLines(capture, "PREFS:"), 1);
+      EXPECT_TRUE(capture.Contains("2 values read")) << capture.Lines()[0].text;
+      EXPECT_FALSE(store.IsBackedByFile());
+      EXPECT_EQ(store.GetInt("Mygold"), 4321);
+      EXPECT_EQ(store.GetString("PalyerName"), "棋手");
+      EXPECT_EQ(store.TakeNotice(), PrefsNotice::CannotSaveNow);
+      EXPECT_EQ(store.TakeNotice(), PrefsNotice::None);
+      store.SetInt("Mygold", 1);
+      EXPECT_FALSE(store.Save());
+    }
+    fs::path folder = dir_ / "disk";
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+    EXPECT_TRUE(Contents(path) == before) << "the file was changed";
+    // Room again: the next start finds the profile as it was.
+    if (trouble == Trouble::FullDisk) {
+      disk.Free();
+    } else {
+      ASSERT_TRUE(disk.SetReadOnly(false));
+    }
+    plat::ScopedLogCapture capture;
+    PrefsStore again(path);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_TRUE(again.IsBackedByFile());
+    EXPECT_EQ(again.GetInt("Mygold"), 4321);
+    EXPECT_EQ(again.TakeNotice(), PrefsNotice::None);
+  }
+}
+
+TEST_F(Prefs, ReadOnlyFolderWithoutAProfileRunsInMemoryAndSaysSo) {
+  ScopedTmpfs disk(dir_ / "disk", 64);
+  XQ_MOUNT_OR_SKIP(disk);
+  ASSERT_TRUE(disk.SetReadOnly(true));
+  plat::ScopedLogCapture capture;
+  PrefsStore store((dir_ / "disk" / "prefs.db").string());
+  EXPECT_EQ(CountLines(capture, "PREFS:"), 1);
+  EXPECT_FALSE(store.IsBackedByFile());
+  EXPECT_EQ(store.TakeNotice(), PrefsNotice::CannotSaveNow);
+}
+
+TEST_F(Prefs, SaveOnAFullDiskLogsSQLitesOwnMessageAndTellsThePlayerOnce) {
+  ScopedTmpfs disk(dir_ / "disk", 512);
+  XQ_MOUNT_OR_SKIP(disk);
+  const std::string path = (dir_ / "disk" / "prefs.db").string();
+  PrefsStore store(path);
+  store.SetInt("Mygold", 1);
+  ASSERT_TRUE(store.Save());
+  ASSERT_EQ(store.TakeNotice(), PrefsNotice::None);
+  disk.Fill();
+  plat::ScopedLogCapture capture;
+  store.SetString("big", std::string(64 << 10, 'x'));
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  ASSERT_EQ(CountLines(capture, "PREFS:"), 1);
+  EXPECT_TRUE(capture.Contains("disk is full")) << capture.Lines()[0].text;
+  EXPECT_FALSE(capture.Contains("not an error"));
+  EXPECT_EQ(store.TakeNotice(), PrefsNotice::CannotSaveNow);
+  EXPECT_EQ(store.TakeNotice(), PrefsNotice::None);
+  // Room again: the pending changes are saved at the next Save.
+  disk.Free();
+  plat::ScopedLogCapture after;
+  EXPECT_TRUE(store.Save());
+  for (auto& l : after.Lines()) ADD_FAILURE() << l.text;
+  EXPECT_EQ(store.TakeNotice(), PrefsNotice::None);
 }
 
 TEST_F(Prefs, DamagedFileKeepsItsBytesAside) {
@@ -332,6 +540,7 @@ TEST_F(Prefs, UncreatableFileFallsBackToMemory) {
   PrefsStore store((dir_ / "plain-file" / "prefs.db").string());
   EXPECT_EQ(CountLines(capture, "PREFS:"), 1);
   EXPECT_FALSE(store.IsBackedByFile());
+  EXPECT_EQ(store.TakeNotice(), PrefsNotice::CannotSaveNow);
   store.SetString("k", "v");
   EXPECT_EQ(store.GetString("k"), "v");
   EXPECT_FALSE(store.Save());
