@@ -77,22 +77,26 @@ int GamePad::nResultFun(int _nClolor) {
   }
 
   // Rule 4. More than 40 plies without a capture ends the game only right after a person's move
-  // against the computer (the computer is to move now).
-  if (dll.Get_nMoveNum() > DefineData::MAX_STEP) {
+  // against the computer (the computer is to move now). Past the limit a capture no longer
+  // restarts the count, but the two draws that no play can undo (no attacking piece left, no room
+  // left in the history) are still asked in every mode: else a two-player game of bare kings, or
+  // one against the computer after its move, would go on until the engine refuses every move.
+  const bool pastLimit = dll.Get_nMoveNum() > DefineData::MAX_STEP;
+  if (pastLimit) {
     DefineData* dd = DefineData::Ins();
     const int sd = dll.Getsdplayer();
     if (dd && sd >= 0 && sd <= 1 && dd->m_tagOfflineSetting.m_bIsAI[sd])
       return draw("超过40回合没有吃子，和棋");
-    return -1;
   }
 
   // Rule 5. A capture restarts the count; one that leaves no attacking piece is a draw.
   if (dll.Captured()) {
-    dll.SetIrrev();
+    if (!pastLimit) dll.SetIrrev();
     if (!dll.ISHasProgChess()) return draw("没有进攻棋子，和棋");
   }
 
-  // The whole-game history has no room for another move and its search.
+  // The whole-game history has no room for another move and its search: asked before the game
+  // can go on, or the engine would refuse every move of a game that never ends.
   if (dll.IsHistoryFull()) return draw("步数已满，和棋");
 
   // Rule 6.

@@ -168,6 +168,97 @@ TEST_F(RulesTest, CaptureThatLeavesNoAttackingPieceIsADraw) {
   EXPECT_EQ(Dll().Get_nMoveNum(), 1) << "the capture restarted the count";
 }
 
+// Past the 40 plies the count goes on, but a game whose last attacker is taken, or whose history
+// is full, is over in every mode: it could never be won, or the engine would refuse every move.
+TEST_F(RulesTest, TwoPlayerGamePastTheFortyPliesEndsWhenTheLastAttackerIsTaken) {
+  StartTable(kDouble);
+  // Red's advisor on e2 can take Black's last soldier on f3; the generals walk meanwhile.
+  LoadPosition("5k3/9/9/9/9/9/9/5p3/4A4/4K4 w");
+  PlayTwoPlayer(Repeat("e1d1 f10f9 d1e1 f9f10", 10) + "e1d1 f10f9");
+  ASSERT_FALSE(GamePad::m_ptagChess.bGameOver);
+  ASSERT_EQ(Dll().Get_nMoveNum(), 43);
+  plat::ScopedLogCapture log;
+  PlayTwoPlayer("e2f3");
+  EXPECT_TRUE(Dll().Captured());
+  EXPECT_TRUE(GamePad::m_ptagChess.bGameOver);
+  EXPECT_TRUE(log.Contains("结果:没有进攻棋子，和棋"));
+  EXPECT_EQ(Dll().Get_nMoveNum(), 44) << "a capture past the limit still does not restart it";
+}
+
+// Black's general can only walk e10-f10: the chariot on a9 holds rank 9, Red's general the d-file.
+constexpr const char* kGeneralAndChariot = "4k4/R8/9/9/9/9/9/9/9/3K5 w";
+
+TEST_F(RulesTest, ComputerTakingTheLastAttackerAsTheCountPassesFortyEndsTheGame) {
+  // The player walks his general until his 20th move offers the chariot on f9: the computer
+  // takes it with the 40th ply, the last attacker of the board.
+  StartTable(kAI);
+  StartAIGame();
+  LoadPosition(kGeneralAndChariot);
+  plat::ScopedLogCapture log;
+  for (int move = 1; move <= 19; ++move) {
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_FALSE(GamePad::m_ptagChess.bGameOver) << "move " << move;
+    TapMove(move % 2 ? "d1d2" : "d2d1");
+  }
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Dll().Get_nMoveNum(), 39);
+  ASSERT_EQ(Dll().ucpcSquares(Sq("f10")), 16);
+  TapMove("a9f9");
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(GamePad::m_ptagChess.bGameOver) << "the game went on";
+  EXPECT_EQ(Dll().ucpcSquares(Sq("f9")), 16) << "the computer took the chariot";
+  EXPECT_EQ(Dll().Get_nMoveNum(), 41);
+  EXPECT_EQ(Dll().getsdPlayer(), 0) << "ended by the computer's move";
+  EXPECT_TRUE(log.Contains("结果:没有进攻棋子，和棋"));
+  EXPECT_FALSE(log.Contains("超过40回合"));
+}
+
+TEST_F(RulesTest, TwoPlayerGameEndsWhenTheHistoryIsFull) {
+  // Two bare generals walking: no capture, check or chase ever ends this game by the rules.
+  StartTable(kDouble);
+  LoadPosition("3k5/9/9/9/9/9/9/9/9/4K4 w");
+  plat::ScopedLogCapture log;
+  int plies = 0;
+  const char* cycle[] = {"e1e2", "d10d9", "e2e1", "d9d10"};
+  while (!GamePad::m_ptagChess.bGameOver && plies < 1100) {
+    const int history = Dll().GET_m_nHistory();
+    TapMove(cycle[plies % 4]);
+    ASSERT_EQ(Dll().GET_m_nHistory(), history + 1) << "ply " << plies + 1 << " was refused";
+    ++plies;
+    app.RunFor(0.65);
+  }
+  EXPECT_TRUE(GamePad::m_ptagChess.bGameOver);
+  EXPECT_TRUE(log.Contains("结果:步数已满，和棋"));
+  EXPECT_TRUE(Dll().IsHistoryFull());
+  EXPECT_EQ(plies, Dll().GET_m_nHistory() - 1);
+}
+
+TEST_F(RulesTest, GameAgainstTheComputerEndsWhenItsMoveFillsTheHistory) {
+  // A long game is already on the board: the generals have walked to and fro (with a capture
+  // that restarted the count 38 plies ago). The player's move is the 40th since, and the
+  // computer's reply, past the count, fills the history.
+  StartTable(kAI);
+  StartAIGame();
+  LoadPosition(kGeneralAndChariot);
+  const char* cycle[] = {"d1d2", "e10f10", "d2d1", "f10e10"};
+  const int walked = xq::MAX_HISTORY_NUM - xq::LIMIT_DEPTH - 4;
+  for (int ply = 0; ply < walked; ++ply) {
+    ASSERT_TRUE(Dll().MakeMove(Mv(cycle[ply % 4])));
+    if (ply == walked - 39) Dll().SetIrrev();
+  }
+  ASSERT_EQ(Dll().getsdPlayer(), 0);
+  ASSERT_EQ(Dll().Get_nMoveNum(), 39);
+  ASSERT_FALSE(Dll().IsHistoryFull());
+  plat::ScopedLogCapture log;
+  TapMove("d1d2");
+  ASSERT_FALSE(GamePad::m_ptagChess.bGameOver);
+  ASSERT_TRUE(RunUntil([] { return GamePad::m_ptagChess.bGameOver || Dll().getsdPlayer() == 0; }));
+  EXPECT_TRUE(GamePad::m_ptagChess.bGameOver) << "the game went on with a full history";
+  EXPECT_TRUE(Dll().IsHistoryFull());
+  EXPECT_EQ(Dll().Get_nMoveNum(), 41);
+  EXPECT_TRUE(log.Contains("结果:步数已满，和棋"));
+}
+
 TEST_F(RulesTest, CaptureOfACannonPlaysBothSoundsButNotWithCheck) {
   StartTable(kDouble);
   TapMove("h3h10");  // the cannon takes the horse: a plain capture
