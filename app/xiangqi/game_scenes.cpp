@@ -1,16 +1,65 @@
 #include "app/xiangqi/game_scenes.h"
 
+#include <string_view>
+
 #include "app/xiangqi/home_stand_in.h"
 #include "bridges/channel_sdk_manager.h"
 #include "platform/base/log.h"
 #include "platform/driver/gallery.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/ui_graphics.h"
 #include "platform/scene/world.h"
 #include "profile/define_data.h"
 #include "table/game_scene_builder.h"
 #include "ui/screen_ratio_watch.h"
 
 namespace app {
+namespace {
+
+constexpr const char* kTipToastTemplate = "prefabs/Effect/TipLife";
+
+// Made in every new scene; on the scene's first frame (its managers have started, so texts are
+// localised) it shows the store's notice, if one waits, as the game's tip toast.
+class StoreNoticeToast : public plat::Component {
+ public:
+  void Update() override {
+    plat::Destroy(gameObject());
+    const plat::PrefsNotice notice = plat::PlayerPrefs::TakeNotice();
+    if (notice == plat::PrefsNotice::None) return;
+    const std::string text = StoreNoticeText(notice);
+    plat::Log("PREFS: told the player: " + text);
+    plat::GameObject* canvas = plat::GameObject::Find("Canvas");
+    plat::GameObject* tip =
+        canvas ? plat::Templates::Instantiate(kTipToastTemplate, canvas->transform()) : nullptr;
+    if (!tip) return;  // a scene without a canvas: the log line above is all there is
+    if (auto* label = tip->GetComponentInChildren<plat::Text>()) label->text = text;
+  }
+};
+
+}  // namespace
+
+std::string StoreNoticeText(plat::PrefsNotice notice) {
+  // The key and the text the table ships with, for scenes that have no text table.
+  std::string_view key, shipped;
+  switch (notice) {
+    case plat::PrefsNotice::None:
+      return "";
+    case plat::PrefsNotice::DamagedAndReset:
+      key = "ProfileDamaged", shipped = "存档已损坏，已重新开始";
+      break;
+    case plat::PrefsNotice::CannotSaveNow:
+      key = "CannotSaveNow", shipped = "进度暂时无法保存";
+      break;
+  }
+  std::string text = DefineData::Localized(key);
+  return text == key ? std::string(shipped) : text;
+}
+
+void WatchStoreNotices() {
+  plat::SceneManager::AddSceneLoadedListener([](plat::Scene&) {
+    plat::GameObject::Create("StoreNotice")->AddComponent<StoreNoticeToast>();
+  });
+}
 
 void RegisterGameScenes() {
   plat::RegisterGalleryScene();
@@ -26,6 +75,7 @@ void StartKeptServices() {
   plat::GameObject* watch = plat::GameObject::Create("ScreenRatioWatch");
   plat::DontDestroyOnLoad(watch);
   watch->AddComponent<ScreenAdapter::ScreenRatioWatch>();
+  WatchStoreNotices();
 }
 
 // Until the menu exists, a plain start sits the player at the table against the computer; the
