@@ -2,6 +2,7 @@
 // animations. The turns are in game_pad_turns.cpp, the end of the game in game_pad_rules.cpp.
 #include "table/game_pad.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "data/json_manager.h"
@@ -49,7 +50,9 @@ constexpr FIGHT_SCENE_MODE Mode(int n) {
 
 }  // namespace
 
-GamePad::GamePad() = default;
+GamePad::GamePad() {
+  m_vecMoves.reserve(1024);  // a whole game's history: no allocation while it is played
+}
 
 GamePad::~GamePad() {
   stopWorker();
@@ -183,12 +186,32 @@ void GamePad::InitChessPadByFEN(int witchDuiju) {
   InitBoard(playerRed);
   ClearChess();
   GoToCDrawChess();
+  CountStartedGame(witchDuiju);
 
   // Step 4. The computer with Red opens at once, except in a matched game, where it waits for
   // the matchmaking presentation (UpdateMatch).
   if (m_bIsOffLine && Mode(witchDuiju) != FIGHT_SCENE_MODE::FIGHT_MODE_MATCH && dd &&
       dd->m_tagOfflineSetting.m_bIsAI[0])
     AIResponseMove(GetAILevel());
+}
+
+void GamePad::CountStartedGame(int mode) {
+  // Counted here, where every game of the table starts (the scene's first, the level menu's
+  // start after "Again", a restart), so that each result the panels book has its game: the
+  // stored win rate cannot pass 100 %.
+  switch (Mode(mode)) {
+    case FIGHT_SCENE_MODE::FIGHT_MODE_DuiYiAI:
+      DefineData::GetPlayerbattleAINum += 1;
+      break;
+    case FIGHT_SCENE_MODE::FIGHT_MODE_RANK:
+      DefineData::GetPlayerRankNum += 1;
+      break;
+    case FIGHT_SCENE_MODE::FIGHT_MODE_MATCH:
+      DefineData::GetPlayerMatchNum += 1;
+      break;
+    default:
+      break;  // two-player games, puzzles and replays are not counted
+  }
 }
 
 void GamePad::InitBoard(bool bIsRed) {
@@ -215,6 +238,7 @@ void GamePad::StartUp() {
 
 void GamePad::ClearChess() {
   Dll().Startup();
+  m_vecMoves.clear();
   // Moves still in flight from the last game would carry their pieces off again.
   for (auto& seq : m_moveSequences) seq.Kill();
   m_moveSequences.clear();
@@ -300,6 +324,9 @@ ChessTypeItem GamePad::getChessTypeItemByTypeId(int _typeId) const {
 
 bool GamePad::SetGameover(bool _IsGameover) {
   m_ptagChess.bGameOver = _IsGameover;
+  // A game that ends while the computer thinks or holds its reply (the player resigned, a clock
+  // ran out) owes it no move: the reply is dropped as if the table had been left.
+  if (_IsGameover) dropReply();
   return _IsGameover;
 }
 
@@ -334,6 +361,11 @@ int GamePad::HistoryCount() const {
 
 void GamePad::onMoveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _movePos, int _newTag,
                          float _time, bool _isComputer, bool _MakeImageItem) {
+  moveItem(_moveItem, _eatItem, _movePos, _newTag, _time, _isComputer, _MakeImageItem, true);
+}
+
+void GamePad::moveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _movePos, int _newTag,
+                       float _time, bool _isComputer, bool _MakeImageItem, bool markMove) {
   // Step 1.
   if (!_moveItem) return;
   // Step 2. Set-up placements (time 0) make no sound and count no move.
@@ -358,7 +390,7 @@ void GamePad::onMoveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _move
     _eatItem->SetActive(false);
   }
   // Step 6.
-  updateEndSpriteVisible(mMoveItemEndPos_People.get(), false, _movePos);
+  if (markMove) updateEndSpriteVisible(mMoveItemEndPos_People.get(), false, _movePos);
   // Step 7.
   plat::Transform* t = _moveItem->transform();
   const Vec3 from = t->localPosition();
@@ -379,10 +411,12 @@ void GamePad::onMoveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _move
   plat::Ref<GameObject> carriedHighlight;
   if (_moveItem == mSelectItem.get()) carriedSelection = _moveItem;
   if (_moveItem == mComputerSelectItem.get()) carriedHighlight = _moveItem;
+  // A move that is not marked (a piece going back on an undo) leaves the end marker alone.
+  const float markTime = markMove ? _time : 0;
   seq.InsertCallback(0.4f,
-                     [this, eaten, moved, isEffect, _time, carriedSelection, carriedHighlight] {
+                     [this, eaten, moved, isEffect, markTime, carriedSelection, carriedHighlight] {
                        const Vec3 endPos = moved ? moved->transform()->localPosition() : Vec3{};
-                       finishMove(eaten.get(), isEffect, _time, endPos, carriedSelection.get(),
+                       finishMove(eaten.get(), isEffect, markTime, endPos, carriedSelection.get(),
                                   carriedHighlight.get());
                      });
   for (size_t i = 0; i < m_moveSequences.size();)
@@ -392,7 +426,7 @@ void GamePad::onMoveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _move
       ++i;
   m_moveSequences.push_back(seq);
   // Step 8.
-  updateBeginSpriteVisible(mMoveItemBeginPos_People.get(), true, from);
+  if (markMove) updateBeginSpriteVisible(mMoveItemBeginPos_People.get(), true, from);
 }
 
 void GamePad::onMoveItemEnd(GameObject* _item, bool _isShowEndPos, float _time, Vec3 _EndPos) {
@@ -508,4 +542,32 @@ void GamePad::updateEndSpriteVisible(GameObject* tagObj, bool isVisible, Vec3 po
 void GamePad::SetIndexImage(int number) {
   if (!ChessObj || number < 0 || number >= ChessObj->childCount()) return;
   ChessObj->child(number)->transform()->SetAsLastSibling();
+}
+
+// ---- The moves on the board ----
+
+void GamePad::recordMove(int mv) {
+  // One entry per move of the engine's history; moves made behind the table's back (a position
+  // loaded with its moves) are kept as unknown (0).
+  const size_t before = static_cast<size_t>(std::max(Dll().GET_m_nHistory() - 2, 0));
+  m_vecMoves.resize(before, 0);
+  m_vecMoves.push_back(mv);
+}
+
+void GamePad::markLastMove() {
+  m_vecMoves.resize(static_cast<size_t>(std::max(Dll().GET_m_nHistory() - 1, 0)), 0);
+  const int mv = m_vecMoves.empty() ? 0 : m_vecMoves.back();
+  m_ptagChess.mvLast = mv;
+  GameObject* begin = mMoveItemBeginPos_People.get();
+  GameObject* end = mMoveItemEndPos_People.get();
+  if (mv == 0) {
+    updateBeginSpriteVisible(begin, false, Vec3{});
+    updateEndSpriteVisible(end, false, Vec3{});
+    return;
+  }
+  int sx, sy, dx, dy;
+  PointOfSquare(Dll().SRC(mv), sx, sy);
+  PointOfSquare(Dll().DST(mv), dx, dy);
+  updateBeginSpriteVisible(begin, true, getPostionByInitXY(sx, sy));
+  updateEndSpriteVisible(end, true, getPostionByInitXY(dx, dy));
 }

@@ -84,6 +84,9 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // Fills the piece-type map; _isNoFilp is true when the player has Red.
   void InitAddChessTypeItem(bool _isNoFilp);
   void addChessTypeItem(int _typeId, const std::string& _typeName, int _typeCount, bool _isRed);
+  // Adds one to the games-started count of the mode's kind (games against the computer, ranked
+  // and matched games); run by every set-up of such a game.
+  void CountStartedGame(int mode);
 
   // ---- Queries and small setters ----
 
@@ -225,6 +228,8 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   void findSceneObjects();
   void cachePoints();
   void stopWorker();
+  // The game has ended: a search still running or a reply still held is dropped.
+  void dropReply();
   void onSearchFinished(int searchId, bool ok, const std::string& why);
   void endGameAfterFailedSearch(const std::string& why);
   void lowerSelections();
@@ -235,10 +240,20 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   void finishMove(plat::GameObject* _item, bool _isShowEndPos, float _time, plat::Vec3 _EndPos,
                   plat::GameObject* selection, plat::GameObject* highlight);
   std::string& pointName(std::string& out, int x, int y) const;
+  // onMoveItem; a move that is not marked (markMove false: a piece going back or reappearing on
+  // an undo) leaves the last-move markers alone.
+  void moveItem(plat::GameObject* _moveItem, plat::GameObject* _eatItem, plat::Vec3 _movePos,
+                int _newTag, float _time, bool _isComputer, bool _MakeImageItem, bool markMove);
+  // A move made on the board, kept for the markers after an undo.
+  void recordMove(int mv);
+  // The markers (and mvLast) show the last move of the engine's history, or nothing.
+  void markLastMove();
 
   plat::Ref<plat::GameObject> m_points[16][16];
   // The move and lowering sequences still running, dropped when a new board is set up.
   std::vector<plat::Sequence> m_moveSequences;
+  // The moves of the game on the board, one per entry of the engine's history after the first.
+  std::vector<int> m_vecMoves;
   // Where the worker posts its completion, and the owner the post is bound to (taken on the
   // main thread before the worker starts).
   plat::DispatchQueue* m_queue = nullptr;

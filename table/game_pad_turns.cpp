@@ -157,6 +157,7 @@ void GamePad::onClickPos(int _x, int _y) {
   // Step 7.
   if (dll.MakeMove(mv)) {
     tc.mvLast = mv;
+    recordMove(mv);
     // A restart is over once the player has moved: the end of a set-up placement still in
     // flight must not swallow this move's hand-over.
     isReastGame = false;
@@ -284,6 +285,9 @@ void GamePad::gotoCWebgl() {
 }
 
 void GamePad::OnAIMoveAck() {
+  // The game may have ended while the reply was held (SetGameover drops it; this is the guard
+  // for a flag set behind its back).
+  if (GetGameover()) return;
   AIMove();
 }
 
@@ -300,6 +304,7 @@ void GamePad::AIMove() {
     return;
   }
   tc.mvLast = mv;
+  recordMove(mv);
   // Step 3.
   int sx, sy;
   PointOfSquare(dll.SRC(mv), sx, sy);
@@ -360,6 +365,18 @@ void GamePad::endGameAfterFailedSearch(const std::string& why) {
   }
 }
 
+void GamePad::dropReply() {
+  if (!m_bSearchRunning && !IsInvoking("OnAIMoveAck")) return;
+  CancelInvoke("OnAIMoveAck");
+  // A search still running goes on to its end (the next set-up stops it should it still run);
+  // what it posts is dropped.
+  m_bSearchDiscarded = true;
+  m_bIsTiping = false;
+  m_bIsAIPlaying = false;
+  m_bIsAiResponseMove = false;
+  mIsChangeAI = false;
+}
+
 void GamePad::stopWorker() {
   if (!thread.joinable()) return;
   // A search still running is abandoned; it returns within milliseconds with the position
@@ -415,6 +432,9 @@ void GamePad::SetCFunNum() {
   dll.SET_nMoveNum(0);
   UndoMakeShow(dll.GET_wmv(), dll.GET_cpcCaptured());
   m_ptagChess.sqSelected = 0;
+  // The markers show the move that led to the position now on the board (none at the start),
+  // not the one taken back.
+  markLastMove();
 }
 
 void GamePad::UndoMakeShow(int mv, int pcCaptured) {
@@ -433,14 +453,14 @@ void GamePad::UndoMakeShow(int mv, int pcCaptured) {
   lowerSelections();
   // Step 4. The piece goes back.
   GameObject* piece = PieceOnTag(ChessObj.get(), getTagByInitXY(dx, dy)).first;
-  onMoveItem(piece, nullptr, getPostionByInitXY(sx, sy), getTagByInitXY(sx, sy), LATER, true,
-             false);
+  moveItem(piece, nullptr, getPostionByInitXY(sx, sy), getTagByInitXY(sx, sy), LATER, true, false,
+           false);
   // Step 5. The piece it had taken is back at once.
   if (pcCaptured != 0) {
     auto* pool = PoolManager::Ins();
     GameObject* restored = pool ? pool->getInitSpriteByTypeId(DisplayCode(pcCaptured)) : nullptr;
-    onMoveItem(restored, nullptr, getPostionByInitXY(dx, dy), getTagByInitXY(dx, dy), 0, false,
-               false);
+    moveItem(restored, nullptr, getPostionByInitXY(dx, dy), getTagByInitXY(dx, dy), 0, false, false,
+             false);
   }
 }
 

@@ -173,7 +173,6 @@ void GamePadUI::Start() {
       showMenu();
       SetActive(AILevelPanel, true);
       SetText(Titlesstr, L("renjiduizhan"));
-      DefineData::GetPlayerbattleAINum += 1;
       break;
     case kModeDouble:
       showMenu();
@@ -208,13 +207,11 @@ void GamePadUI::Start() {
     case kModeRank:
       SetActive(Titles, true);
       SetText(Titlesstr, L("paiweiduizhan"));
-      DefineData::GetPlayerRankNum += 1;
       ShowBanner();
       break;
     case kModeMatch:
       SetActive(Titles, true);
       SetText(Titlesstr, L("pipeiduizhan"));
-      DefineData::GetPlayerMatchNum += 1;
       break;
     default:
       break;

@@ -245,6 +245,62 @@ TEST_F(BoardTest, HintInAPuzzleIsPlayedForThePlayerAndAnswered) {
   EXPECT_FALSE(gamePad->mIsChangeAI);
 }
 
+// After an undo the last-move markers show the move that led to the position now on the board
+// (none at the start), not the move taken back.
+TEST_F(BoardTest, AfterAnUndoTheMarkersShowTheMoveThatLedToTheBoard) {
+  auto expectMarkers = [this](int mv) {
+    GameObject* begin = gamePad->mMoveItemBeginPos_People.get();
+    GameObject* end = gamePad->mMoveItemEndPos_People.get();
+    EXPECT_EQ(GamePad::m_ptagChess.mvLast, mv);
+    EXPECT_EQ(begin->activeSelf(), mv != 0);
+    EXPECT_EQ(end->activeSelf(), mv != 0);
+    if (mv == 0) return;
+    auto [sx, sy] = PointOf(mv & 255);
+    auto [dx, dy] = PointOf(mv >> 8);
+    EXPECT_EQ(begin->transform()->localPosition(),
+              PointObject(sx, sy)->transform()->localPosition());
+    EXPECT_EQ(end->transform()->localPosition(), PointObject(dx, dy)->transform()->localPosition());
+  };
+
+  // Two players: one ply back, the first move stands.
+  StartTable(kDouble);
+  TapMove("h3e3");
+  app.RunFor(0.7);
+  TapMove("h10g8");
+  app.RunFor(0.7);
+  gamePad->UndoMove(true);
+  app.RunFor(1);
+  {
+    SCOPED_TRACE("two players");
+    expectMarkers(Mv("h3e3"));
+  }
+
+  // Against the computer: two rounds, then two plies back twice.
+  DefineData::FIGHTINGSCENENUM = kAI;
+  gamePad->Restart();
+  app.RunFor(0.5);
+  TapMove("h3e3");
+  ASSERT_TRUE(WaitIdle());
+  const int firstReply = GamePad::m_ptagChess.mvLast;
+  TapMove(EngineMove(1));
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Dll().GET_m_nHistory(), 5);
+  gamePad->UndoMove(true);
+  app.RunFor(1);
+  ASSERT_EQ(Dll().GET_m_nHistory(), 3);
+  {
+    SCOPED_TRACE("the computer's first reply stands");
+    expectMarkers(firstReply);
+  }
+  gamePad->UndoMove(true);
+  app.RunFor(1);
+  ASSERT_EQ(Dll().GET_m_nHistory(), 1);
+  {
+    SCOPED_TRACE("back at the start");
+    expectMarkers(0);
+  }
+}
+
 // The end of a move lowers the piece that made it. A piece the player picks up while the
 // set-up placements or an undo are still landing stays in his hand and is his own move.
 TEST_F(BoardTest, PieceTakenUpWhileASetUpOrAnUndoLandsStaysThePlayersMove) {

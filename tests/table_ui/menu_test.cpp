@@ -261,10 +261,11 @@ TEST_F(MenuTest, LevelMenuStartingAtOncePlaysDepthTwoWithRed) {
   EXPECT_EQ(DefineData::GetAILevel(), 2);
   EXPECT_EQ(DefineData::mColor, 1);
   EXPECT_EQ(DefineData::AITextstr, "初级");
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerbattleAINum), 1);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerbattleAINum), 0) << "no game has started yet";
   TapSquare("h3");
   EXPECT_EQ(GamePad::m_ptagChess.sqSelected, 0) << "no board taps while the menu shows";
   Tap("OnClickStart");
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerbattleAINum), 1);
   EXPECT_FALSE(ui->AILevelPanel->activeSelf());
   EXPECT_FALSE(GamePad::m_ptagChess.bFlipped);
   EXPECT_EQ(ui->Titlesstr->text, "初级");

@@ -3,7 +3,10 @@
 // the computer and of solved puzzles, the ranked clocks and resignation.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "data/json_manager.h"
 #include "platform/services/system.h"
@@ -413,7 +416,103 @@ TEST_F(ResultTest, ClosingTheResignDialogGoesOn) {
   EXPECT_FALSE(DefineData::Palyer_lose);
 }
 
+// The computer's search, held by the test after its first depth until the test lets it go on.
+std::atomic<bool> g_searchMayGoOn{true};
+void HoldTheSearch(void*, const xq::IterationInfo&) {
+  while (!g_searchMayGoOn.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A resignation while the computer thinks, or while its reply is held for the player to see,
+// ends the game: what the computer found is never played, sounded or announced.
+TEST_F(ResultTest, ResigningWhileTheComputerThinksDropsItsReply) {
+  struct LetItGoOnAtTheEnd {
+    ~LetItGoOnAtTheEnd() { g_searchMayGoOn = true; }
+  } letGo;  // a failed check must not leave the worker held for the fixture to join
+  int losses = 0;
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "the reply is held" : "the computer is still searching");
+    plat::PlayerPrefs::SetInt("AILevel", 2);
+    Open(kRank);
+    ASSERT_TRUE(WaitIdle());  // the computer's opening when it has red
+    DefineData::Ins()->RankBeginingGame = true;
+    g_searchMayGoOn = held;
+    xq::Chalgorithm::SetIterationObserver(&HoldTheSearch, nullptr);
+    app.time().dispatch().expectWaitLimit = 0;  // the frames go on while it searches
+    if (pad->m_nMyColor == 0)
+      TapMove("h3", "e3");
+    else
+      TapMove("h8", "e8");
+    const int history = ui_test::Dll().GET_m_nHistory();
+    const std::string position = ui_test::Dll().ToFEN();
+    Wait(0.7);
+    ASSERT_TRUE(pad->m_bIsTiping) << "the computer was asked";
+    if (held) {
+      ASSERT_TRUE(WaitUntil([this] { return !pad->IsSearching(); }));
+      Wait(0.5);
+      ASSERT_EQ(ui_test::Dll().GET_m_nHistory(), history) << "the reply is still held";
+    } else {
+      ASSERT_TRUE(pad->IsSearching());
+    }
+    log.Clear();
+    Tap("renshu");
+    Tap("BtnSure");
+    ASSERT_TRUE(pad->GetGameover());
+    g_searchMayGoOn = true;
+    ASSERT_TRUE(WaitUntil([this] { return !pad->IsSearching(); }));
+    Wait(2);
+    EXPECT_EQ(ui_test::Dll().GET_m_nHistory(), history) << "no move after the resignation";
+    EXPECT_EQ(ui_test::Dll().ToFEN(), position);
+    EXPECT_FALSE(Logged("GetResult =")) << "the reply was played";
+    EXPECT_FALSE(Logged("AI 将了嘿~"));
+    EXPECT_TRUE(Idle()) << "no flag left set for the dropped reply";
+    EXPECT_NE(Find("NewWinOrLose"), nullptr);
+    EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), ++losses);
+    xq::Chalgorithm::SetIterationObserver(nullptr, nullptr);
+  }
+}
+
 // ---- games against the computer: the older panel's booking ----
+
+// Every game against the computer is counted when it starts, whatever starts it, so that the
+// booked results never outnumber the games.
+TEST_F(ResultTest, EveryGameAgainstTheComputerIsCountedAsItStarts) {
+  auto winAndOpenThePanel = [this]() -> WinOrLoss* {
+    DefineData* data = DefineData::Ins();
+    const int side = pad->SideToMove();  // the computer is to move: the player has won
+    data->m_tagOfflineSetting.m_bIsAI[static_cast<size_t>(side)] = true;
+    data->m_tagOfflineSetting.m_bIsAI[static_cast<size_t>(1 - side)] = false;
+    ui->RunAnimation(static_cast<int>(enumAniIndex::RedWin));
+    Wait(0.7);
+    GameObject* go = Find("WinOrLoss(Clone)");
+    return go ? go->GetComponent<WinOrLoss>() : nullptr;
+  };
+  auto games = [] { return static_cast<int>(DefineData::GetPlayerbattleAINum); };
+
+  Open(static_cast<int>(Mode::FIGHT_MODE_DuiYiAI));
+  EXPECT_EQ(games(), 0) << "the level menu is no game yet";
+  Tap("OnClickStart");
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(games(), 1);
+  WinOrLoss* panel = winAndOpenThePanel();
+  ASSERT_NE(panel, nullptr);
+
+  // "Again", then the level menu's start.
+  Tap(panel->NextBtn.get());
+  ASSERT_TRUE(ui->AILevelPanel->activeSelf());
+  Tap("OnClickStart");
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(games(), 2);
+
+  // That game is restarted from the menu and the new one won.
+  Tap("restart");
+  Tap("BtnSure");
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(games(), 3);
+  ASSERT_NE(winAndOpenThePanel(), nullptr);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerBattleAIWin), 2);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerBattleAILose), 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(DefineData::GetPlayerBattleAIWinRate), 200.0f / 3);
+}
 
 TEST_F(ResultTest, MatingTheComputerBooksTheWinAndOffersAnotherGame) {
   Open(static_cast<int>(Mode::FIGHT_MODE_DuiYiAI));
