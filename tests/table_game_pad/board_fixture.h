@@ -70,11 +70,22 @@ class BoardTest : public testing::Test {
   }
 
   void TearDown() override {
+    StopTheSearch();
     xq::Chalgorithm::SetTickCounter(nullptr);
     xq::Chalgorithm::SetIterationObserver(nullptr, nullptr);
     plat::Audio::SetClock({});
     plat::PlayerPrefs::Close();
     std::filesystem::remove_all(folder_);
+  }
+
+  // A search the test left running still reads the engine's hooks (its tick counter, its
+  // observer): it is stopped and joined before they are put back, as leaving the table does.
+  static void StopTheSearch() {
+    GamePad* pad = GamePad::Ins();
+    if (!pad || !pad->thread.joinable()) return;
+    if (pad->IsSearching()) xq::DllInterfaceManager::Instance().StopSearch();
+    pad->thread.join();
+    xq::Chalgorithm::ClearStop();
   }
 
   // Builds the table and wakes it; the game itself starts with StartGame (as the interface

@@ -69,11 +69,23 @@ class TableUiTest : public testing::Test {
   }
 
   void TearDown() override {
+    StopTheSearch();
     SDK::Activity::SetCurrent(nullptr);
     xq::Chalgorithm::SetTickCounter(nullptr);
+    xq::Chalgorithm::SetIterationObserver(nullptr, nullptr);
     plat::Audio::SetClock({});
     plat::PlayerPrefs::Close();
     std::filesystem::remove_all(folder_);
+  }
+
+  // A search the test left running still reads the engine's hooks (its tick counter, its
+  // observer): it is stopped and joined before they are put back, as leaving the table does.
+  static void StopTheSearch() {
+    GamePad* pad = GamePad::Ins();
+    if (!pad || !pad->thread.joinable()) return;
+    if (pad->IsSearching()) xq::DllInterfaceManager::Instance().StopSearch();
+    pad->thread.join();
+    xq::Chalgorithm::ClearStop();
   }
 
   // Loads the game scene for a mode and runs its first frame. beforeStart runs once the scene
