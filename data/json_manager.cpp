@@ -91,15 +91,11 @@ void ReportMissing(std::string_view table) {
   plat::LogError("JSON file not found! (" + std::string(table) + ")");
 }
 
-// The parsed table at `table`, or null after one line saying why it could not be read.
-json LoadTable(std::string_view table) {
-  std::optional<std::string> text = plat::LoadTextAsset(std::string(table));
-  if (!text) {
-    ReportMissing(table);
-    return nullptr;
-  }
+// The parsed table in `text` (read from `table`), or null after one line saying why it could not
+// be read.
+json ParseTable(std::string_view text, std::string_view table) {
   plat::JsonReadError error;
-  std::optional<json> parsed = plat::ReadJson(*text, &error);
+  std::optional<json> parsed = plat::ReadJson(text, &error);
   if (!parsed || parsed->is_null()) {
     plat::LogError("JsonManager: " + std::string(table) + " " +
                    (parsed ? std::string("holds no table") : error.message) + "; nothing loaded");
@@ -109,16 +105,23 @@ json LoadTable(std::string_view table) {
 }
 
 // The "RECORDS" array of a record or puzzle table, or null after one line saying why not.
-json LoadRecords(std::string_view table) {
-  json parsed = LoadTable(table);
+json ParseRecords(std::string_view text, std::string_view table) {
+  json parsed = ParseTable(text, table);
   if (parsed.is_null()) return nullptr;
   if (parsed.is_object()) {
     auto it = parsed.find("RECORDS");
-    if (it != parsed.end() && it->is_array()) return *it;
+    if (it != parsed.end() && it->is_array()) return std::move(*it);
   }
   plat::LogError("JsonManager: " + std::string(table) +
                  " has no \"RECORDS\" array; nothing loaded");
   return nullptr;
+}
+
+// The text asset at `table`, or nothing after the one line the game has always written.
+std::optional<std::string> LoadTableText(std::string_view table) {
+  std::optional<std::string> text = plat::LoadTextAsset(std::string(table));
+  if (!text) ReportMissing(table);
+  return text;
 }
 
 }  // namespace
@@ -134,7 +137,11 @@ void JsonManager::InitLevelReward() {
 }
 
 void JsonManager::ReadRewardJsonFile(std::string_view path) {
-  json parsed = LoadTable(path);
+  if (std::optional<std::string> text = LoadTableText(path)) ReadRewardJsonText(*text, path);
+}
+
+void JsonManager::ReadRewardJsonText(std::string_view text, std::string_view path) {
+  json parsed = ParseTable(text, path);
   if (parsed.is_null()) return;
   if (!parsed.is_array()) {
     plat::LogError("JsonManager: " + std::string(path) + " is not an array of levels");
@@ -255,14 +262,25 @@ void JsonManager::InitRecordData() {
   ReadRecordJsonFile(traditional ? kRecordTablePathTW : kRecordTablePath);
 }
 
-void JsonManager::ReadRecordJsonFile(std::string_view path) {
+void JsonManager::EmptyCategoryLists() {
   // The lists are made once and only emptied afterwards: other scenes hold their addresses.
   for (int category = 1; category <= kCategoryCount; ++category) {
     std::unique_ptr<QiPuList>& list = *CategoryList(category);
     if (!list) list = std::make_unique<QiPuList>();
     list->clear();
   }
-  json records = LoadRecords(path);
+}
+
+void JsonManager::ReadRecordJsonFile(std::string_view path) {
+  if (std::optional<std::string> text = LoadTableText(path))
+    ReadRecordJsonText(*text, path);
+  else
+    EmptyCategoryLists();
+}
+
+void JsonManager::ReadRecordJsonText(std::string_view text, std::string_view path) {
+  EmptyCategoryLists();
+  json records = ParseRecords(text, path);
   if (records.is_null()) return;
   RecordjsonData = std::move(records);
   for (size_t i = 0; i < RecordjsonData.size(); ++i) {
@@ -302,7 +320,12 @@ void JsonManager::InitCanJuData() {
 
 void JsonManager::ReadCanJuJsonFile(std::string_view path) {
   if (!m_tagChaView) m_tagChaView = std::make_unique<ChallengeList>();
-  json records = LoadRecords(path);
+  if (std::optional<std::string> text = LoadTableText(path)) ReadCanJuJsonText(*text, path);
+}
+
+void JsonManager::ReadCanJuJsonText(std::string_view text, std::string_view path) {
+  if (!m_tagChaView) m_tagChaView = std::make_unique<ChallengeList>();
+  json records = ParseRecords(text, path);
   if (records.is_null()) return;
   CanJujsonData = std::move(records);
   for (size_t i = 0; i < CanJujsonData.size(); ++i) {

@@ -78,6 +78,8 @@ class JsonManager : public plat::Singleton_<JsonManager> {
   // Level table
   void InitLevelReward();
   void ReadRewardJsonFile(std::string_view path);
+  // The same on text already read (`path` names it in log lines); so for the other tables.
+  void ReadRewardJsonText(std::string_view text, std::string_view path);
   // The player level for a total experience: 30 from row 29's "exp" on, else the index of the
   // first row whose "exp" is above it (0 experience with a first row at 0 is level 1); 0 when
   // no row is.
@@ -96,6 +98,7 @@ class JsonManager : public plat::Singleton_<JsonManager> {
   // Loads the record table once; a missing file is tried again on the next call.
   void InitRecordData();
   void ReadRecordJsonFile(std::string_view path);
+  void ReadRecordJsonText(std::string_view text, std::string_view path);
   // The records of category 1 to 7 in file order; null for any other index and before the
   // first InitRecordData. The list stays at the same address for the manager's life.
   const QiPuList* GetTagViewInfo(int Index) const;
@@ -104,6 +107,7 @@ class JsonManager : public plat::Singleton_<JsonManager> {
   // Loads the puzzle table the first time; later calls refresh the solved flags only.
   void InitCanJuData();
   void ReadCanJuJsonFile(std::string_view path);
+  void ReadCanJuJsonText(std::string_view text, std::string_view path);
   // Puzzle progress of row `_numLevels` ("CanJuLevelValue" + row), saved at once.
   void SaveCanJuLevelValue(int _numLevels, int value);
   int GetCanJuLevelValue(int num) const;
@@ -127,4 +131,5 @@ class JsonManager : public plat::Singleton_<JsonManager> {
 
  private:
   std::unique_ptr<QiPuList>* CategoryList(int index);  // 1..7, else null
+  void EmptyCategoryLists();                           // making any that is missing
 };
