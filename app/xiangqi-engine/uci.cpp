@@ -175,8 +175,10 @@ Session::~Session() {
 }
 
 void Session::Say(std::string_view text) {
+  std::string line(text);
+  line += '\n';
   std::lock_guard<std::mutex> lock(outLock_);
-  out_ << text << '\n';
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
   out_.flush();
 }
 
@@ -293,15 +295,18 @@ void Session::CmdPosition(std::string_view args) {
       Info("malformed move '" + Printable(t[i]) + "'");
       return;
     }
-    if (next->m_nHistory >= MAX_HISTORY_NUM) {
-      Info("too many moves: a game holds at most " + std::to_string(MAX_HISTORY_NUM - 1));
-      return;
-    }
     if (!next->LegalMove(mv) || !next->MakeMove(mv)) {
       Info("illegal move '" + Printable(t[i]) + "'");
       return;
     }
     if (next->Captured()) next->SetIrrev();
+    // A search adds its lines to the whole-game history: past the bound where the game table
+    // declares a draw there is no room left to search, so such a position is refused.
+    if (next->IsHistoryFull()) {
+      Info("too many moves: a game that is to be searched holds at most " +
+           std::to_string(MAX_HISTORY_NUM - LIMIT_DEPTH - 3));
+      return;
+    }
   }
   Chalgorithm::nDistance = 0;
   engine_ = std::move(next);
@@ -338,9 +343,11 @@ void Session::CmdGo(std::string_view args) {
 void Session::OnIteration(void* context, const IterationInfo& info) {
   Session* self = static_cast<Session*>(context);
   std::string score;
-  if (info.value > WIN_VALUE) {
+  // Beyond BAN_VALUE a value is a mate; between WIN_VALUE and it, a perpetual check that one
+  // side cannot escape, which is no mate: it is given in centipawns as it stands.
+  if (info.value > BAN_VALUE) {
     score = "mate " + std::to_string((MATE_VALUE - info.value + 1) / 2);
-  } else if (info.value < -WIN_VALUE) {
+  } else if (info.value < -BAN_VALUE) {
     score = "mate -" + std::to_string((MATE_VALUE + info.value) / 2);
   } else {
     score = "cp " + std::to_string(info.value);
@@ -451,6 +458,10 @@ uint64_t RunBench(std::ostream& out, int depth) {
 // The input loop
 
 int RunLoop(std::istream& in, std::ostream& out) {
+  // The standard input is tied to the standard output: each read that finds its buffer empty
+  // would first flush the output from this thread, outside the lock under which the worker
+  // writes, and a line the worker was flushing could go out twice or torn. Only Say flushes.
+  in.tie(nullptr);
   Session session(out);
   std::string line;
   char c;

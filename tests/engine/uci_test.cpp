@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include "app/xiangqi-engine/uci.h"
 #include "engine/position.h"
@@ -186,6 +192,10 @@ TEST(EngineUci, BadInputIsReportedAndChangesNothing) {
   const std::string fen = d.Fen();
   std::string manyMoves = "position startpos moves";
   for (int i = 0; i < 300; i++) manyMoves += " b1c3 b10c8 c3b1 c8b10";
+  // 958 moves: the history has no room left for a search (1023 used to be taken).
+  std::string noRoom = "position startpos moves";
+  for (int i = 0; i < 239; i++) noRoom += " b1c3 b10c8 c3b1 c8b10";
+  noRoom += " b1c3 b10c8";
   const std::string bad[] = {
       "foo",
       "positionstartpos",
@@ -202,6 +212,7 @@ TEST(EngineUci, BadInputIsReportedAndChangesNothing) {
       "position startpos moves h3",
       "position startpos moves e1e3",
       manyMoves,
+      noRoom,
       "go depth 0",
       "go depth 65",
       "go depth -1",
@@ -222,6 +233,27 @@ TEST(EngineUci, BadInputIsReportedAndChangesNothing) {
     for (char c : answer[0]) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << answer[0];
     EXPECT_EQ(d.Fen(), fen) << line.substr(0, 80);
   }
+}
+
+// The longest game the program takes still leaves its search room: a move and a full perft.
+TEST(EngineUci, LongestGameIsStillSearched) {
+  Driver d;
+  std::string moves = "position startpos moves";
+  for (int i = 0; i < 239; i++) moves += " b1c3 b10c8 c3b1 c8b10";
+  moves += " b1c3";  // 957 moves
+  EXPECT_TRUE(d.Send(moves).empty());
+  EXPECT_EQ(d.Fen(), "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1CN4C1/9/R1BAKABNR b");
+  const std::vector<std::string> perft = d.Send("go perft 2");
+  ASSERT_FALSE(perft.empty());
+  d.Send("position fen rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1CN4C1/9/R1BAKABNR b");
+  const std::vector<std::string> fresh = d.Send("go perft 2");
+  EXPECT_EQ(perft, fresh);
+  EXPECT_NE(perft.back(), "Nodes searched: 0");
+  EXPECT_TRUE(d.Send(moves).empty());
+  const std::vector<std::string> search = d.Send("go depth 6");
+  ASSERT_FALSE(search.empty());
+  ASSERT_EQ(search.back().rfind("bestmove ", 0), 0u);
+  EXPECT_NE(ParseMove(search.back().substr(9)), 0) << search.back();
 }
 
 // The real program
@@ -285,6 +317,160 @@ TEST(EngineUciProgram, BenchSignatureIsStable) {
   EXPECT_EQ(signature(a), "Nodes searched  : " + std::to_string(total));
   RunProgram("bench x 2>/dev/null", "", &status);
   EXPECT_NE(status, 0);
+}
+
+// The real program on two pipes, spoken to line by line as a GUI does.
+class Child {
+ public:
+  Child() {
+    int in[2], out[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      execl(XQ_ENGINE_BIN, XQ_ENGINE_BIN, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~Child() {
+    CloseInput();
+    close(from_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  void Send(const std::string& text) {  // one or more whole lines
+    size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = write(to_, text.data() + done, text.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+  void CloseInput() {
+    if (to_ >= 0) close(to_);
+    to_ = -1;
+  }
+  // The next line; false at the end of the output or after 20 s without one.
+  bool Line(std::string* line) {
+    for (;;) {
+      const size_t eol = buffer_.find('\n');
+      if (eol != std::string::npos) {
+        *line = buffer_.substr(0, eol);
+        buffer_.erase(0, eol + 1);
+        return true;
+      }
+      pollfd p{from_, POLLIN, 0};
+      if (poll(&p, 1, 20000) <= 0) return false;
+      char chunk[4096];
+      const ssize_t n = read(from_, chunk, sizeof(chunk));
+      if (n <= 0) return false;
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+  std::string buffer_;
+};
+
+// A job's output ends with its answer, printed once, and a "readyok" comes for each "isready"
+// in the order asked: a GUI that waits for one line reads the next command's answers in step.
+// A perft of a mated position is over almost at once, while the input is still being read.
+TEST(EngineUciProgram, EachAnswerComesOnceAndInOrder) {
+  Child engine;
+  std::string line;
+  for (int i = 0; i < 20000; i++) {
+    engine.Send("position fen 3k5/4R4/9/9/9/9/9/9/9/4K4 b\ngo perft 1\n");
+    ASSERT_TRUE(engine.Line(&line));
+    ASSERT_EQ(line, "Nodes searched: 0") << "round " << i;
+    engine.Send("isready\n");
+    ASSERT_TRUE(engine.Line(&line));
+    ASSERT_EQ(line, "readyok") << "round " << i;
+  }
+}
+
+// One thread floods "isready" while the other sends searches and perfts: every line comes out
+// whole and once, every job's lines in its own order with its answer last.
+TEST(EngineUciProgram, LinesStayWholeWhileIsreadyFloods) {
+  Child engine;
+  constexpr int kJobs = 24, kFlood = 30000;
+  // The output is read while the input is written, or both pipes fill up.
+  std::vector<std::string> lines;
+  std::thread reader([&] {
+    for (std::string line; engine.Line(&line);) lines.push_back(line);
+  });
+  std::thread flood([&] {
+    // Paced, so that the program's input runs dry now and then while a job prints.
+    for (int i = 0; i < kFlood; i++) {
+      engine.Send("isready\n");
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+  });
+  std::string jobs;
+  for (int i = 0; i < kJobs; i++) {
+    switch (i % 3) {
+      case 0:
+        jobs += "position startpos\ngo perft 3\n";
+        break;
+      case 1:
+        jobs += "position startpos moves h3e3\ngo depth 5\n";
+        break;
+      default:
+        jobs += "position fen 3k5/4R4/9/9/9/9/9/9/9/4K4 b\ngo perft 1\n";
+        break;
+    }
+  }
+  // Line by line: a write of one short line is never split by the other thread's writes.
+  for (size_t at = 0; at < jobs.size();) {
+    const size_t eol = jobs.find('\n', at) + 1;
+    engine.Send(jobs.substr(at, eol - at));
+    if (jobs.compare(at, 3, "go ") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    at = eol;
+  }
+  flood.join();
+  engine.CloseInput();
+  reader.join();
+
+  int readyok = 0, job = 0, perftLines = 0;
+  for (const std::string& line : lines) {
+    if (line == "readyok") {
+      readyok++;
+      continue;
+    }
+    ASSERT_LT(job, kJobs) << "a line after the last job's answer: " << line;
+    const int kind = job % 3;
+    if (kind == 1) {
+      if (line.rfind("bestmove ", 0) == 0) {
+        EXPECT_NE(ParseMove(line.substr(9)), 0) << line;
+        job++;
+      } else {
+        ASSERT_EQ(line.rfind("info depth ", 0), 0u) << "job " << job << ": " << line;
+      }
+      continue;
+    }
+    if (line.rfind("Nodes searched: ", 0) == 0) {
+      EXPECT_EQ(line, kind == 0 ? "Nodes searched: 79666" : "Nodes searched: 0");
+      EXPECT_EQ(perftLines, kind == 0 ? 44 : 0) << "job " << job;
+      perftLines = 0;
+      job++;
+      continue;
+    }
+    ASSERT_EQ(kind, 0) << "job " << job << ": " << line;
+    const size_t colon = line.find(": ");
+    ASSERT_NE(colon, std::string::npos) << "job " << job << ": '" << line << "'";
+    EXPECT_NE(ParseMove(line.substr(0, colon)), 0) << line;
+    perftLines++;
+  }
+  EXPECT_EQ(job, kJobs);
+  EXPECT_EQ(readyok, kFlood);
 }
 
 }  // namespace
