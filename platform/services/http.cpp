@@ -95,15 +95,13 @@ bool IsFollowedRedirect(long status) {
 // "100 Continue"), so only the final answer's headers are kept. The blank line that ends an
 // answer's headers comes before libcurl follows its redirect, so a step down from https to
 // plain http is refused there, before anything is sent.
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
+// False when the transfer must stop here.
+bool ReadHeaderLine(Transfer* t, std::string_view line) {
   HttpFields& headers = t->response->headers;
-  const size_t n = size * count;
-  std::string_view line(data, n);
-  t->headerBytes += n;
+  t->headerBytes += line.size();
   if (t->headerBytes > kHttpHeaderLimit) {
     t->tooLarge = true;
-    return 0;
+    return false;
   }
   if (line.rfind("HTTP/", 0) == 0) {
     headers.clear();
@@ -123,10 +121,15 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
       t->secure = true;
     } else if (t->secure && StartsWithNoCase(t->location, "http:")) {
       t->insecureRedirect = true;
-      return 0;
+      return false;
     }
   }
-  return n;
+  return true;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  const size_t n = size * count;
+  return ReadHeaderLine(static_cast<Transfer*>(user), std::string_view(data, n)) ? n : 0;
 }
 
 HttpError Classify(CURLcode code) {
@@ -171,6 +174,18 @@ void GlobalInitOnce() {
 }
 
 }  // namespace
+
+HttpFields ReadResponseHeaders(std::string_view text) {
+  HttpResponse response;
+  Transfer t{.response = &response, .maxBody = 0, .headersOnly = true, .secure = false};
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const size_t length = end == std::string_view::npos ? text.size() : end + 1;
+    if (!ReadHeaderLine(&t, text.substr(0, length))) break;
+    text.remove_prefix(length);
+  }
+  return response.headers;
+}
 
 std::optional<std::string> HttpResponse::Header(std::string_view name) const {
   for (const auto& [key, value] : headers)

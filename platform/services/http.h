@@ -73,6 +73,11 @@ struct HttpResponse {
   std::optional<std::string> Header(std::string_view name) const;
 };
 
+// The headers the client keeps from `text`, the answers' header lines as a server sends them
+// (a status line starts a new answer; only the last answer's headers stay). The client reads
+// every answer this way; tools and fuzzers call it on a string.
+HttpFields ReadResponseHeaders(std::string_view text);
+
 struct HttpOptions {
   double timeoutSeconds = 0;  // whole request; 0: no limit
   HttpFields headers;         // extra request headers

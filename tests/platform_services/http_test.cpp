@@ -98,6 +98,28 @@ TEST(Http, RedirectIsFollowedAndOnlyFinalHeadersKept) {
   EXPECT_TRUE(r.Header("Date").has_value());
 }
 
+TEST(Http, HeaderLinesAreReadAsTheClientKeepsThem) {
+  using plat::HttpFields;
+  const struct {
+    std::string text;
+    HttpFields kept;
+  } cases[] = {
+      {"HTTP/1.1 200 OK\r\nDate: Tue, 15 Nov 1994 08:12:31 GMT\r\nX-Trace:  a: b \r\n\r\n",
+       {{"Date", "Tue, 15 Nov 1994 08:12:31 GMT"}, {"X-Trace", "a: b"}}},
+      // A redirect, then the final answer: only the last headers stay.
+      {"HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\nHTTP/1.1 200 OK\r\nA: 1\r\n", {{"A", "1"}}},
+      {"no status line\nB:2", {{"B", "2"}}},
+      {"HTTP/1.1 200 OK\r\nline without a colon\r\n:\r\n", {{"", ""}}},
+      {"", {}},
+      // Past the header limit nothing more is kept.
+      {"A: 1\r\nB: " + std::string(plat::kHttpHeaderLimit, 'b') + "\r\nC: 3\r\n", {{"A", "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    EXPECT_EQ(plat::ReadResponseHeaders(c.text), c.kept);
+  }
+}
+
 // ---- answers held to a size ----
 
 TestReply Sized(std::size_t bytes, bool sendLength) {
