@@ -239,6 +239,8 @@ class Chalgorithm {
  private:
   bool KingSafeAfterRawMove(int mv);
   void SetBits(int sq, int pc);
+  static void CountNode();       // counts a search node; now and then CheckHardLimit
+  static void CheckHardLimit();  // stops the running search once it is past the hard limit
 
   // Occupancy caches mirroring ucpcSquares: squares whose code carries each side tag, and the
   // squares holding each side's king. They give the ascending square scan of the move
@@ -248,6 +250,8 @@ class Chalgorithm {
 
   static std::atomic<bool> s_bStop;
   static uint64_t s_nNodes;
+  static int64_t s_tStart;  // the running search's start, by its clock
+  static bool s_bHardStop;  // the stop flag was set by the hard limit, not by another thread
 };
 
 }  // namespace xq

@@ -11,6 +11,8 @@ namespace xq {
 TSearch Chalgorithm::m_tagSearch;
 std::atomic<bool> Chalgorithm::s_bStop{false};
 uint64_t Chalgorithm::s_nNodes = 0;
+int64_t Chalgorithm::s_tStart = 0;
+bool Chalgorithm::s_bHardStop = false;
 
 namespace {
 
@@ -23,9 +25,6 @@ Chalgorithm::TickCounter g_tick = &SteadyMilliseconds;
 std::mt19937 g_random{std::random_device{}()};
 Chalgorithm::IterationObserver g_observer = nullptr;
 void* g_observerContext = nullptr;
-
-// Deepening stops once this much time has passed, looked at between iterations only.
-constexpr int64_t kSoftLimitMs = 1000;
 
 int RandomBits() {
   return static_cast<int>(g_random() & 0x7fffffff) & RANDOM_MASK;
@@ -147,6 +146,9 @@ int Chalgorithm::ProbeHash(int vlAlpha, int vlBeta, int depth) const {
 void Chalgorithm::RecordHash(int nFlag, int vl, int depth, int mv) {
   HashItem& hsh = m_tagSearch.HashTable[m_pzobr.dwKey & (HASH_SIZE - 1)];
   if (depth < hsh.ucDepth) return;
+  // A value won or lost by a perpetual check holds only for the line that led here, not for
+  // the position: it is not stored. (Mates lie beyond BAN_VALUE, as distances stay below 64.)
+  if ((vl > WIN_VALUE && vl <= BAN_VALUE) || (vl < -WIN_VALUE && vl >= -BAN_VALUE)) return;
   if (vl > WIN_VALUE) {
     vl += nDistance;
   } else if (vl < -WIN_VALUE) {
@@ -169,11 +171,30 @@ void Chalgorithm::SetBestMove(int mv, int depth) {
   }
 }
 
+// The hard limit: looked at every kClockCheckNodes nodes, it stops the search through the
+// same flag as a stop from another thread; SearchMain clears it again before returning.
+void Chalgorithm::CountNode() {
+  if ((++s_nNodes & (kClockCheckNodes - 1)) == 0) CheckHardLimit();
+}
+
+// Also looked at after each root move: a first iteration is often over in fewer nodes than
+// lie between two looks.
+void Chalgorithm::CheckHardLimit() {
+  if (g_tick() - s_tStart > kSearchHardLimitMs) {
+    s_bHardStop = true;
+    RequestStop();
+  }
+}
+
 // Quiescence
 
 int Chalgorithm::SearchQuiesc(int vlAlpha, int vlBeta) {
   if (StopRequested()) return 0;  // unwinding a stopped search; the value is not used
-  s_nNodes++;
+  CountNode();
+  // A position seen before on this line or in the game is scored by the repetition rules:
+  // a draw, or lost for the side that kept checking.
+  const int nRep = RepStatus(kSearchRepCount);
+  if (nRep != 0) return RepValue(nRep);
   // Step 1. Every line ends at the depth limit.
   if (IsEnd()) return Evaluate();
 
@@ -218,7 +239,12 @@ int Chalgorithm::SearchFull(int vlAlpha, int vlBeta, int depth, bool bNoNull) {
   if (StopRequested()) return 0;  // unwinding a stopped search; the value is not used
   // Step 1. Out of depth: captures only.
   if (depth <= 0) return SearchQuiesc(vlAlpha, vlBeta);
-  s_nNodes++;
+  CountNode();
+
+  // Repeated positions, as in the quiescence search: without this, lines of checks given back
+  // and forth would be searched to the depth limit, each check keeping its depth.
+  const int nRep = RepStatus(kSearchRepCount);
+  if (nRep != 0) return RepValue(nRep);
 
   // Step 2. At the depth limit the position is just evaluated.
   if (IsEnd()) return Evaluate();
@@ -306,6 +332,7 @@ int Chalgorithm::SearchRoot(int depth) {
         vlBest = vl + r1 - r2;
       }
     }
+    CheckHardLimit();
   }
 
   // Step 3.
@@ -324,6 +351,8 @@ bool Chalgorithm::SearchMain() {
 
   // Step 2.
   const int64_t tStart = g_tick();
+  s_tStart = tStart;
+  s_bHardStop = false;
   nDistance = 0;
   m_tagSearch.mvResult = 0;
   s_nNodes = 0;
@@ -353,8 +382,10 @@ bool Chalgorithm::SearchMain() {
     const int mvBefore = m_tagSearch.mvResult;
     const int vl = SearchRoot(depth);
     if (StopRequested()) {
-      // The interrupted iteration's choice rests on unfinished values.
-      m_tagSearch.mvResult = mvBefore;
+      // The interrupted iteration's choice rests on unfinished values: the last finished
+      // iteration's move stands. In the first iteration there is none; the root has then
+      // kept the best of the moves it finished (the last legal move if it finished none).
+      if (depth > 1) m_tagSearch.mvResult = mvBefore;
       break;
     }
     if (g_observer != nullptr) {
@@ -362,9 +393,15 @@ bool Chalgorithm::SearchMain() {
                  IterationInfo{depth, vl, m_tagSearch.mvResult, s_nNodes, g_tick() - tStart});
     }
     if (vl > WIN_VALUE || vl < -WIN_VALUE) break;
-    if (g_tick() - tStart > kSoftLimitMs) break;
+    if (g_tick() - tStart > kSearchSoftLimitMs) break;
   }
   m_nDepth = nDepthSet;
+  // The hard limit's stop ends this search only; the next one must run in full. (A stop from
+  // another thread is meant for this search too: the table is torn down and sets up anew.)
+  if (s_bHardStop) {
+    s_bHardStop = false;
+    ClearStop();
+  }
 
   // Step 5.
   return true;

@@ -12,6 +12,18 @@ inline constexpr int HASH_ALPHA = 1;       // the value is an upper bound
 inline constexpr int HASH_BETA = 2;        // a lower bound
 inline constexpr int HASH_PV = 3;          // exact
 
+// Time limits of one search, in ticks of the search's clock (milliseconds). Deepening stops
+// after the first iteration that ends past the soft limit; an iteration still running at the
+// hard limit is abandoned through the stop flag and the last finished one's move is played,
+// so the computer answers within the hard limit plus a millisecond or two whatever the position.
+inline constexpr int64_t kSearchSoftLimitMs = 1000;
+inline constexpr int64_t kSearchHardLimitMs = 3000;
+// Nodes between two looks at the clock for the hard limit.
+inline constexpr uint64_t kClockCheckNodes = 1024;
+// The search scores a position as repeated once it has occurred this many times before, on the
+// line searched or earlier in the game (since the last capture).
+inline constexpr int kSearchRepCount = 1;
+
 inline constexpr int PHASE_HASH = 0;
 inline constexpr int PHASE_KILLER_1 = 1;
 inline constexpr int PHASE_KILLER_2 = 2;

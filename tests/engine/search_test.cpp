@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/bench_positions.h"
 #include "engine/search.h"
 #include "engine_test_util.h"
 
@@ -208,6 +209,153 @@ TEST_F(EngineSearch, StopFromAnotherThread) {
   const int next = Search(*e, 3);
   EXPECT_EQ(iterations.size(), 3u);
   EXPECT_TRUE(e->LegalMove(next));
+}
+
+// A position met again is scored by the repetition rules in both kinds of node: a draw for
+// plain shuffling, lost for a side that gave check all along, won against one.
+TEST_F(EngineSearch, RepeatedPositionsAreScoredInTheSearch) {
+  struct Case {
+    const char* fen;
+    const char* cycle;  // four moves back to the start, Red to move again
+    int value;          // at distance 1, for Red
+  };
+  const Case cases[] = {
+      {"3k5/9/9/9/9/9/9/9/9/5K3 w", "f1f2 d10d9 f2f1 d9d10", DRAW_VALUE},
+      {"4k4/9/9/9/9/3R5/9/9/9/5K3 w", "d5e5 e10d10 e5d5 d10e10", 1 - BAN_VALUE},
+  };
+  for (const Case& c : cases) {
+    auto e = NewEngine(c.fen);
+    test::Play(*e, c.cycle);
+    Search(*e, 0);  // clears the tables
+    Chalgorithm::nDistance = 1;
+    EXPECT_EQ(e->SearchFull(-MATE_VALUE, MATE_VALUE, 4, false), c.value) << c.fen;
+    EXPECT_EQ(e->SearchQuiesc(-MATE_VALUE, MATE_VALUE), c.value) << c.fen;
+    Chalgorithm::nDistance = 0;
+  }
+}
+
+// Checks given back and forth end the line at their first repetition instead of running to the
+// depth limit with every check keeping its depth: the side that can only check finds that it
+// is lost either way at once. The clock stands still, so only the nodes bound the search.
+TEST_F(EngineSearch, CheckingLinesEndAtTheirRepetition) {
+  const char* fens[] = {"2R2ab2/3ka4/9/p3C3p/9/2p6/P2rc3P/N1n1B4/4A4/4KAB2 w",
+                        "6R2/4rk1N1/3CC4/8p/3n5/4P4/8P/4B4/5r3/2BAK4 b"};
+  for (const char* fen : fens) {
+    auto e = NewEngine(fen);
+    const int mv = Search(*e, 20);
+    EXPECT_LT(Chalgorithm::NodeCount(), 1000000u) << fen;
+    ASSERT_FALSE(iterations.empty());
+    EXPECT_LT(iterations.back().value, -WIN_VALUE) << fen;
+    EXPECT_GE(iterations.back().value, -BAN_VALUE) << fen;  // lost by the rule, not mated
+    EXPECT_TRUE(e->LegalMove(mv) && e->MakeMove(mv));
+    EXPECT_TRUE(e->InCheck()) << fen;  // the check that holds the mate off
+  }
+}
+
+// A game played out in one engine object, as the table plays one, from a position where Black
+// checks back and forth, with a search cut short by the hard limit before every third move:
+// each search must be the one a fresh engine given the same moves makes. Nothing one search
+// leaves behind (tables, distance, stop flag, depth, result) may change the next.
+TEST_F(EngineSearch, AGameInOneEngineSearchesAsFreshEngines) {
+  const char* fen = "6R2/4rk1N1/3CC4/8p/3n5/4P4/8P/4B4/5r3/2BAK4 b";
+  auto game = NewEngine(fen);
+  std::vector<int> moves;
+  static int calls;
+  for (int ply = 0; ply < 30 && !game->IsMate(); ply++) {
+    if (ply % 3 == 2) {
+      calls = 0;
+      Chalgorithm::SetTickCounter([]() -> int64_t { return calls++ < 3 ? 0 : 1000000; });
+      Search(*game, LIMIT_DEPTH);
+      Chalgorithm::SetTickCounter([] { return now.load(); });
+    }
+    Chalgorithm::SetRandomSeed(static_cast<uint32_t>(ply + 1));
+    const int mv = Search(*game, 7);
+    const uint64_t nodes = Chalgorithm::NodeCount();
+
+    auto fresh = NewEngine(fen);
+    for (const int m : moves) ASSERT_TRUE(fresh->MakeMove(m));
+    Chalgorithm::SetRandomSeed(static_cast<uint32_t>(ply + 1));
+    EXPECT_EQ(Search(*fresh, 7), mv) << "ply " << ply;
+    EXPECT_EQ(Chalgorithm::NodeCount(), nodes) << "ply " << ply;
+
+    ASSERT_TRUE(game->MakeMove(mv));
+    Chalgorithm::nDistance = 0;
+    moves.push_back(mv);
+  }
+  EXPECT_GE(moves.size(), 12u);
+  // Black gave check back and forth: the game came round to an earlier position.
+  EXPECT_NE(game->RepStatus(1), 0);
+}
+
+// A value lost or won by perpetual check belongs to the line searched, not to the position;
+// the table keeps no such value, while a mate is kept as before.
+TEST_F(EngineSearch, ValuesOfPerpetualCheckStayOutOfTheHashTable) {
+  auto e = NewEngine(kMiddleGame);
+  Search(*e, 0);
+  Chalgorithm::nDistance = 2;
+  for (const int vl : {BAN_VALUE - 2, 2 - BAN_VALUE}) {
+    e->RecordHash(HASH_PV, vl, 5, Mv("b3e3"));
+    EXPECT_EQ(e->ProbeHash(-MATE_VALUE, MATE_VALUE, 1), -MATE_VALUE) << vl;
+  }
+  e->RecordHash(HASH_PV, MATE_VALUE - 4, 5, Mv("b3e3"));
+  EXPECT_EQ(e->ProbeHash(-MATE_VALUE, MATE_VALUE, 1), MATE_VALUE - 4);
+  Chalgorithm::nDistance = 0;
+}
+
+// An iteration that began before the soft limit and runs past the hard limit is abandoned: the
+// last finished iteration's move is played, the position is as it was, and the stop is not
+// left behind for the next search.
+TEST_F(EngineSearch, HardLimitEndsALongIteration) {
+  // The clock stands still for four iterations, which end just before the soft limit; from
+  // there it counts one millisecond for every two nodes.
+  Chalgorithm::SetTickCounter([]() -> int64_t {
+    if (iterationCount.load() < 4) return 0;
+    return kSearchSoftLimitMs - 1 +
+           static_cast<int64_t>(Chalgorithm::NodeCount() - iterations[3].nodes) / 2;
+  });
+  auto e = NewEngine(kMiddleGame);
+  Chalgorithm::nDistance = 0;
+  const Snapshot before(*e);
+  const int mv = Search(*e, LIMIT_DEPTH);
+  ASSERT_EQ(iterations.size(), 4u);  // the fifth was abandoned
+  const uint64_t hardNodes =
+      iterations[3].nodes + 2 * static_cast<uint64_t>(kSearchHardLimitMs - kSearchSoftLimitMs);
+  EXPECT_GT(Chalgorithm::NodeCount(), hardNodes);
+  EXPECT_LE(Chalgorithm::NodeCount(), hardNodes + 2 + kClockCheckNodes);
+  EXPECT_EQ(mv, iterations.back().mvBest);
+  EXPECT_TRUE(Snapshot(*e) == before);
+  EXPECT_TRUE(e->IsConsistent());
+  EXPECT_FALSE(Chalgorithm::StopRequested());
+
+  // With the clock still again the next search runs to its depth.
+  Chalgorithm::SetTickCounter([] { return now.load(); });
+  iterations.clear();
+  Search(*e, 4);
+  EXPECT_EQ(iterations.size(), 4u);
+}
+
+// Past the hard limit before even the first iteration is done, the move is the best of the
+// root moves finished so far: here only the first, which is the last legal move generated.
+TEST_F(EngineSearch, HardLimitInTheFirstIteration) {
+  static int calls;
+  calls = 0;
+  Chalgorithm::SetTickCounter([]() -> int64_t { return calls++ == 0 ? 0 : 1000000; });
+  auto e = NewEngine(kBenchPositions[3]);
+  Chalgorithm::nDistance = 0;
+  const Snapshot before(*e);
+  const int mv = Search(*e, LIMIT_DEPTH);
+  EXPECT_TRUE(iterations.empty());
+  EXPECT_TRUE(Snapshot(*e) == before);
+  int mvs[MAX_GEN_MOVES], mvLastLegal = 0;
+  const int n = e->GenerateMoves(mvs);
+  for (int i = 0; i < n; i++) {
+    if (e->MakeMove(mvs[i])) {
+      e->UndoMakeMove();
+      mvLastLegal = mvs[i];
+    }
+  }
+  EXPECT_EQ(mv, mvLastLegal);
+  EXPECT_FALSE(Chalgorithm::StopRequested());
 }
 
 }  // namespace
