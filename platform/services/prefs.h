@@ -4,6 +4,7 @@
 //   Index
 //     PrefsStore   one store on one SQLite file (tests open many)
 //     PlayerPrefs  the game's static facade over the store of the data folder
+//     PrefsNotice  what the player is to be told about the store, once (the game shows it)
 //
 //   plat::PlayerPrefs::SetInt("Mygold", 120);
 //   int gold = plat::PlayerPrefs::GetInt("Mygold", 100);
