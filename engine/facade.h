@@ -11,8 +11,9 @@
 //   Search ............. SetPositionStruct, SearchMain (worker thread), StopSearch, GetResult
 //
 // Threads: SearchMain runs on one worker thread; while it runs nothing else here may be
-// called, except StopSearch. To abandon a search (the table is torn down): StopSearch(), then
-// join the worker (it returns within milliseconds, the position restored); the next set-up
+// called, except StopSearch. It returns within the search's hard limit (kSearchHardLimitMs,
+// three seconds) whatever the depth. To abandon a search (the table is torn down): StopSearch(),
+// then join the worker (it returns within milliseconds, the position restored); the next set-up
 // (InitShareArithmetic) clears the stop request.
 #pragma once
 

@@ -7,11 +7,16 @@
 //
 // Commands: uci, isready, ucinewgame, position startpos|fen <FEN> [moves ...], go depth N
 // (1-64), go perft N (1-6), go (the depth limit 64: the engine's one-second deepening limit
-// ends it), stop, d, setoption (there are no options), quit. A search or perft runs on a
+// ends it), stop, d, setoption (there are no options), quit. Whatever the depth, a search
+// answers within the engine's hard limit of three seconds. A search or perft runs on a
 // worker thread so that stop, quit and isready are answered while it runs; other commands
 // wait for it to finish. "quit" stops a running job (its bestmove is still printed); the end
 // of the input lets it finish. Bad input of any kind is answered with one "info string ..."
-// line and changes nothing.
+// line and changes nothing; so is a game too long to leave the search room (more moves than
+// the game table lets a game have).
+//
+// Output: every line is written whole, with one write under one lock, whichever thread
+// writes it; a job's answer (bestmove, "Nodes searched") is its last line.
 #pragma once
 
 #include <cstdint>
