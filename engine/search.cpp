@@ -177,8 +177,8 @@ void Chalgorithm::CountNode() {
   if ((++s_nNodes & (kClockCheckNodes - 1)) == 0) CheckHardLimit();
 }
 
-// Also looked at after each root move: a first iteration is often over in fewer nodes than
-// lie between two looks.
+// Also looked at before each root move after the first: a first iteration is often over in
+// fewer nodes than lie between two looks.
 void Chalgorithm::CheckHardLimit() {
   if (g_tick() - s_tStart > kSearchHardLimitMs) {
     s_bHardStop = true;
@@ -311,6 +311,7 @@ int Chalgorithm::SearchRoot(int depth) {
   // Step 2.
   int mv;
   while ((mv = sort.Next(*this)) != 0) {
+    if (!bFirst) CheckHardLimit();
     if (!MakeMove(mv)) continue;
     const int newDepth = InCheck() ? depth : depth - 1;
     int vl;
@@ -332,7 +333,6 @@ int Chalgorithm::SearchRoot(int depth) {
         vlBest = vl + r1 - r2;
       }
     }
-    CheckHardLimit();
   }
 
   // Step 3.
