@@ -16,12 +16,19 @@ TEST(Options, ParsesEveryOptionAndRefusesNonsense) {
   EXPECT_EQ(ok->dataDir, "/tmp/x");
   EXPECT_EQ(ok->scene, "Scenes/Gallery");
   EXPECT_TRUE(ParseOptions({}, error).has_value());
+  auto measured = ParseOptions({"--quit-after", "7.5", "--frame-stats"}, error);
+  ASSERT_TRUE(measured.has_value()) << error;
+  EXPECT_EQ(measured->quitAfter, 7.5);
+  EXPECT_TRUE(measured->frameStats);
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--headless"},      // nothing would move the clock
-      {"--script"},        // value missing
-      {"--data-dir", ""},  // empty value
-      {"--fullscreen"},    // unknown
+      {"--headless"},          // nothing would move the clock
+      {"--script"},            // value missing
+      {"--data-dir", ""},      // empty value
+      {"--fullscreen"},        // unknown
+      {"--quit-after", "0"},   // never runs
+      {"--quit-after", "5s"},  // not a number
+      {"--quit-after", "inf"},
   };
   for (const auto& args : bad) {
     error.clear();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media_fixture.h"
@@ -105,6 +106,43 @@ TEST_F(Window, EventsBecomeInputEventsInScreenPixels) {
   EXPECT_EQ(w.outputSize(), (Vec2{960, 540}));
   EXPECT_TRUE(Near(PixelOf(w, 480, 270), kRed));
   EXPECT_TRUE(Near(PixelOf(w, 100, 270), {0, 0, 0}));
+}
+
+// The idle loop sleeps in WaitForEvent: an event or a wake from another thread ends it, the
+// wake itself reaches no one, and a window that lost its picture asks to be drawn again.
+TEST_F(Window, WaitForEventEndsOnEventsAndOnWakesFromOtherThreads) {
+  WindowRenderer w({"test", {540, 960}, false});
+  if (!w.ok()) GTEST_SKIP() << "no video driver";
+  EXPECT_TRUE(w.redrawNeeded()) << "a new window has nothing on it yet";
+  w.PollEvents();  // whatever the window sent when it opened
+  w.Render(ScreenList());
+  w.Present();
+  EXPECT_FALSE(w.redrawNeeded());
+
+  EXPECT_FALSE(w.WaitForEvent(0.01)) << "nothing waiting: the time runs out";
+  std::thread worker([] { WindowRenderer::Wake(); });
+  // A wake lost on the way would hold this for the whole minute.
+  EXPECT_TRUE(w.WaitForEvent(60));
+  worker.join();
+  EXPECT_TRUE(w.PollEvents().empty()) << "the wake is no input";
+
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&k);
+  EXPECT_TRUE(w.WaitForEvent(60));
+  EXPECT_EQ(w.PollEvents().size(), 1u) << "the event stays queued for PollEvents";
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.windowID = SDL_GetWindowID(w.window());
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&exposed);
+  EXPECT_TRUE(w.PollEvents().empty());
+  EXPECT_TRUE(w.redrawNeeded()) << "uncovered: the picture must be drawn again";
+  w.Render(ScreenList());
+  w.Present();
+  EXPECT_FALSE(w.redrawNeeded());
 }
 
 TEST_F(Gui, DrawsOverTheSceneAndTakesClicks) {
