@@ -2,7 +2,16 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test test-release test-asan bench play format clean
+# The fuzzing build: only the folders the fuzz programs need, with clang.
+FUZZ_ONLY := engine;app/xiangqi-engine;data;platform;tests/fuzz
+FUZZ_TARGETS ?= fen uci notation settings json_table script date http
+FUZZ_SECONDS ?= 60
+FUZZ_MAX_LEN ?= 8192
+# ThreadSanitizer: the engine's tests and the table's, where the search runs on a worker
+# thread (the scripts through the whole program stay with the other builds).
+TSAN_ONLY := engine;app/xiangqi-engine;platform;profile;data;ui;bridges;table;tests/engine;tests/table_game_pad;tests/table_sound;tests/table_ui;tests/table_scenarios
+
+.PHONY: all deps build test test-release test-asan test-tsan test-fuzz fuzz-build fuzz bench play format clean
 
 all: build
 
@@ -13,8 +22,9 @@ build: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
-# Release tests, then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-release test-asan
+# Release tests, then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the engine and table tests under ThreadSanitizer, and every fuzz seed replayed once.
+test: test-release test-asan test-tsan test-fuzz
 
 test-release: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
@@ -24,6 +34,38 @@ test-asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+test-tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DXQ_TSAN=ON -DXQ_BUILD_BENCH=OFF \
+	  -DXQ_ONLY="$(TSAN_ONLY)" $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) --timeout 300 -E '^TableScript\.'
+
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DXQ_FUZZ=ON -DXQ_BUILD_BENCH=OFF -DXQ_ONLY="$(FUZZ_ONLY)" $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS)
+
+# Each seed of tests/fuzz/corpus once: seconds.
+test-fuzz: fuzz-build
+	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
+
+# Each fuzz program for FUZZ_SECONDS on top of its seeds (make fuzz FUZZ_TARGETS=uci
+# FUZZ_SECONDS=600). New inputs are kept in build-fuzz/corpus/<name>, findings in
+# build-fuzz/findings/; a finding belongs in tests/fuzz/corpus/<name> once minimised
+# (build-fuzz/bin/fuzz_<name> -minimize_crash=1 -runs=10000 <finding>).
+fuzz: fuzz-build
+	@mkdir -p build-fuzz/findings
+	@failed=""; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/bin/fuzz_$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=20 -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/findings/$$t- build-fuzz/corpus/$$t tests/fuzz/corpus/$$t \
+	    || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz: findings in$$failed (build-fuzz/findings)"; exit 1; fi
 
 bench: build
 	@scripts/install-deps.sh scripts/deps-tools.txt
@@ -37,4 +79,4 @@ format:
 	  \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan build-fuzz

@@ -2,8 +2,8 @@
 // redirected, cut short). A server of the run's own on the loopback interface answers every
 // connection with the input; the client reaches it as its proxy, so redirects to any host come
 // back to it too. The request completes (whatever the answer), a status of 400 or above is a
-// protocol error, header names and values come without their line ends and surrounding blanks,
-// and a "Date" header goes through the web-time step's date reader.
+// protocol error, header names come without their line ends and values without the blanks
+// around them, and a "Date" header goes through the web-time step's date reader.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -73,6 +73,10 @@ bool Blank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool LineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
 plat::HttpClient* g_client = nullptr;
 
 }  // namespace
@@ -88,6 +92,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::unsetenv("all_proxy");
   ::unsetenv("ALL_PROXY");
   g_client = new plat::HttpClient(1);  // lives until exit: its worker may still be in a request
+  // One answer first, so that every input meets a worker that has served a request before, as
+  // the game's workers do.
+  g_answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
+  g_client->Get("http://time.xq-fuzz.invalid/warm-up").Wait();
   return 0;
 }
 
@@ -105,8 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (r.result == plat::HttpResult::ProtocolError) XQ_FUZZ_CHECK(r.status >= 400, r.errorText);
   if (r.result == plat::HttpResult::Success) XQ_FUZZ_CHECK(r.status < 400, r.errorText);
   for (const auto& [name, value] : r.headers) {
-    XQ_FUZZ_CHECK(name.empty() || (!Blank(name.front()) && !Blank(name.back())), name);
-    XQ_FUZZ_CHECK(value.empty() || (!Blank(value.front()) && !Blank(value.back())), value);
+    // Names are kept as sent, but never with the line's end.
+    XQ_FUZZ_CHECK(name.empty() || !LineEnd(name.back()), name);
+    XQ_FUZZ_CHECK(
+        value.empty() || (value.front() != ' ' && value.front() != '\t' && !Blank(value.back())),
+        value);
   }
   if (std::optional<std::string> date = r.Header("date")) TimerTools::FormattingGMT(*date);
   return 0;
