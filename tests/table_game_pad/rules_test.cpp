@@ -252,7 +252,7 @@ TEST_F(RulesTest, GameAgainstTheComputerEndsWhenItsMoveFillsTheHistory) {
   plat::ScopedLogCapture log;
   TapMove("d1d2");
   ASSERT_FALSE(GamePad::m_ptagChess.bGameOver);
-  ASSERT_TRUE(RunUntil([] { return GamePad::m_ptagChess.bGameOver || Dll().getsdPlayer() == 0; }));
+  ASSERT_TRUE(WaitIdle());
   EXPECT_TRUE(GamePad::m_ptagChess.bGameOver) << "the game went on with a full history";
   EXPECT_TRUE(Dll().IsHistoryFull());
   EXPECT_EQ(Dll().Get_nMoveNum(), 41);
