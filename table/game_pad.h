@@ -22,7 +22,8 @@
 // the main thread's dispatch queue. While it runs no engine call is made here: taps are refused by
 // m_bIsAiResponseMove, hints/undo/restart by m_bIsTiping, and SideToMove()/HistoryCount() answer
 // from the values kept when the search began. Destroying the controller stops the search through
-// the engine's stop flag, joins the worker, and drops its result.
+// the engine's stop flag, joins the worker, and drops its result; a game that ends while the
+// computer thinks or holds its reply (resigned, out of time) drops the reply too.
 #pragma once
 
 #include <optional>

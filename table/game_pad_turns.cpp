@@ -285,8 +285,8 @@ void GamePad::gotoCWebgl() {
 }
 
 void GamePad::OnAIMoveAck() {
-  // The game may have ended while the reply was held (SetGameover drops it; this is the guard
-  // for a flag set behind its back).
+  // A reply held past the end of the game is never played. (SetGameover cancels it; this also
+  // holds when the flag was set without it.)
   if (GetGameover()) return;
   AIMove();
 }
