@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,6 +79,9 @@ bool LineEnd(char c) {
 }
 
 plat::HttpClient* g_client = nullptr;
+// XQ_FUZZ_HTTP_FRESH=1: a new client (so a new libcurl handle) for every input, to look past
+// faults that only a reused handle shows.
+bool g_fresh = false;
 
 }  // namespace
 
@@ -91,6 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::unsetenv("NO_PROXY");
   ::unsetenv("all_proxy");
   ::unsetenv("ALL_PROXY");
+  g_fresh = std::getenv("XQ_FUZZ_HTTP_FRESH") != nullptr;
   g_client = new plat::HttpClient(1);  // lives until exit: its worker may still be in a request
   // One answer first, so that every input meets a worker that has served a request before, as
   // the game's workers do.
@@ -104,9 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::lock_guard lock(g_mutex);
     g_answer.assign(reinterpret_cast<const char*>(data), size);
   }
+  std::unique_ptr<plat::HttpClient> fresh;
+  if (g_fresh) fresh = std::make_unique<plat::HttpClient>(1);
+  plat::HttpClient& client = fresh ? *fresh : *g_client;
   plat::HttpOptions options;
   options.timeoutSeconds = 5;
-  plat::HttpRequest request = g_client->Get("http://time.xq-fuzz.invalid/now", options);
+  plat::HttpRequest request = client.Get("http://time.xq-fuzz.invalid/now", options);
   request.Wait();
   const plat::HttpResponse& r = request.Response();
   XQ_FUZZ_CHECK(r.result != plat::HttpResult::InProgress, "");
