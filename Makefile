@@ -52,20 +52,25 @@ test-fuzz: fuzz-build
 	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
 
 # Each fuzz program for FUZZ_SECONDS on top of its seeds (make fuzz FUZZ_TARGETS=uci
-# FUZZ_SECONDS=600). New inputs are kept in build-fuzz/corpus/<name>, findings in
-# build-fuzz/findings/; a finding belongs in tests/fuzz/corpus/<name> once minimised
+# FUZZ_SECONDS=600). A finding does not end the run (libFuzzer's fork mode goes on past it), so
+# a seed that still fails does not keep a program from fuzzing. New inputs are kept in
+# build-fuzz/corpus/<name>, findings in build-fuzz/findings/<name>/; a finding belongs in
+# tests/fuzz/corpus/<name> once minimised
 # (build-fuzz/bin/fuzz_<name> -minimize_crash=1 -runs=10000 <finding>).
 fuzz: fuzz-build
-	@mkdir -p build-fuzz/findings
-	@failed=""; for t in $(FUZZ_TARGETS); do \
-	  mkdir -p build-fuzz/corpus/$$t; \
+	@found=""; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
-	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/bin/fuzz_$$t \
-	    -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=20 -print_final_stats=1 \
-	    -artifact_prefix=build-fuzz/findings/$$t- build-fuzz/corpus/$$t tests/fuzz/corpus/$$t \
-	    || failed="$$failed $$t"; \
+	  before=$$(ls build-fuzz/findings/$$t | wc -l); \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-fuzz/bin/fuzz_$$t -fork=1 -ignore_crashes=1 \
+	    -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=20 \
+	    -artifact_prefix=build-fuzz/findings/$$t/ build-fuzz/corpus/$$t tests/fuzz/corpus/$$t \
+	    2>&1 | grep -E '^#[0-9]+:|ERROR|fuzz check|INFO: fuzzed' | tail -n 4; \
+	  after=$$(ls build-fuzz/findings/$$t | wc -l); \
+	  [ "$$after" -gt "$$before" ] && found="$$found $$t($$((after - before)))"; \
 	done; \
-	if [ -n "$$failed" ]; then echo "fuzz: findings in$$failed (build-fuzz/findings)"; exit 1; fi
+	if [ -n "$$found" ]; then echo "fuzz: findings in$$found, see build-fuzz/findings/"; exit 1; fi; \
+	echo "fuzz: no findings"
 
 bench: build
 	@scripts/install-deps.sh scripts/deps-tools.txt
