@@ -150,7 +150,10 @@ DateTime Build(const Fields& f, std::string_view text) {
       local_days(ymd) + hours(f.hour) + minutes(f.minute) + seconds(f.second) + f.fraction;
   if (!f.zoneOffset) return DateTime(wall);
   sys_time<microseconds> instant{wall.time_since_epoch() - *f.zoneOffset};
-  return DateTime::LocalFromUnix(instant);
+  // The zone can carry a date at either end of the calendar past it ("9999-12-31 23:59:59-14:00").
+  DateTime local = DateTime::LocalFromUnix(instant);
+  if (local.Year() < 1 || local.Year() > 9999) NotADate(text, "outside the years 1 to 9999");
+  return local;
 }
 
 // Exactly "ddd, dd MMM yyyy HH':'mm':'ss " followed by the zone: 'GMT' or zzz.

@@ -21,14 +21,16 @@ constexpr double kFrame = 1.0 / 60;
 
 // The command word and the rest of the line, with surrounding blanks trimmed.
 std::pair<std::string, std::string> SplitCommand(const std::string& line) {
-  size_t start = line.find_first_not_of(" \t");
+  // A carriage return counts as a blank everywhere, or a line of blanks and returns would trim
+  // to nothing from one end only.
+  const char* blanks = " \t\r";
+  size_t start = line.find_first_not_of(blanks);
   if (start == std::string::npos) return {};
-  size_t end = line.find_last_not_of(" \t\r");
+  size_t end = line.find_last_not_of(blanks);
   std::string body = line.substr(start, end - start + 1);
-  size_t space = body.find_first_of(" \t");
+  size_t space = body.find_first_of(blanks);
   if (space == std::string::npos) return {body, ""};
-  size_t rest = body.find_first_not_of(" \t", space);
-  return {body.substr(0, space), body.substr(rest)};
+  return {body.substr(0, space), body.substr(body.find_first_not_of(blanks, space))};
 }
 
 // "NAME REST..." → NAME, REST (REST may hold blanks: texts are compared whole).

@@ -265,7 +265,6 @@ struct HttpClient::Impl {
   }
 
   void WorkerLoop() {
-    CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
     for (;;) {
       std::shared_ptr<HttpRequest::State> s;
@@ -277,7 +276,12 @@ struct HttpClient::Impl {
         queue.pop_front();
         running.push_back(s);
       }
+      // A fresh easy handle for every request: libcurl 7.88 reads freed memory when a handle
+      // that was reset after one answer meets an interim "100 Continue" with a folded header
+      // line. Connections are still reused, as the multi handle keeps them.
+      CURL* easy = curl_easy_init();
       HttpResponse response = Perform(easy, multi, *s);
+      if (easy) curl_easy_cleanup(easy);
       bool stopped;
       {
         std::lock_guard lock(mutex);
@@ -287,14 +291,12 @@ struct HttpClient::Impl {
       Complete(s, std::move(response), !stopped);
     }
     curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
   }
 
   HttpResponse Perform(CURL* easy, CURLM* multi, HttpRequest::State& s) {
     if (!easy || !multi) return Failure(HttpError::Other, "libcurl could not start");
     HttpResponse r;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -121,6 +121,8 @@ TEST_F(FormattingGMTTest, MalformedDatesGiveTheSmallestDateAndOneError) {
            "Tue, 15 Nov 1994 08:12:31 GMT junk",
            "Tue, 15 Nov 1994 08:12:31 +0000 GMT",
            "Tue, 15 Nov 1994 25:12:31 +0000",
+           "9999-12-31 23:59:59-14:00",  // the zone carries it past the last year
+           "0001-01-01 00:00:00+14:00",  // and before the first
        }) {
     plat::ScopedLogCapture log;
     EXPECT_EQ(TimerTools::FormattingGMT(text), DateTime::MinValue()) << text;

@@ -117,6 +117,8 @@ TEST_F(ScriptDriverTest, FailuresNameTheirLine) {
       {"expect-pref clicks 1\n", "t.script:1: pref 'clicks' is \"<absent>\", expected \"1\""},
       {"wait -1\n", "t.script:1: wait needs seconds"},
       {"key Sideways\n", "t.script:1: unknown key 'Sideways'"},
+      // Lines of blanks and carriage returns (a file saved on Windows) are empty lines.
+      {"\t\r\t\n \r \r\nwait -1\r\n", "t.script:3: wait needs seconds"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.script), 1) << c.script;

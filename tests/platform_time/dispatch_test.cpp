@@ -95,7 +95,7 @@ TEST(DispatchQueue, AWorkersResultReachesTheFramesTimers) {
   int applied = 0;
   std::int64_t postedAt = -1, appliedAt = -1;
   std::thread search([&] {
-    const int move = 0x3455;  // whatever the search found
+    int move = 0x3455;  // whatever the search found
     time.dispatch().Post(ref, [&, move] {
       postedAt = time.clock().timeMicros();
       time.scheduler().Invoke(ref, "AIMove", 1.5f, [&, move] {

@@ -229,7 +229,7 @@ TEST_F(MenuTest, SettingsOpensItsPanel) {
 TEST_F(MenuTest, DialogsAndPanelsKeepTapsOffTheBoard) {
   Open(kDouble);
   ASSERT_TRUE(WaitIdle());
-  auto nothingSelected = [this] { return GamePad::m_ptagChess.sqSelected == 0; };
+  auto nothingSelected = [] { return GamePad::m_ptagChess.sqSelected == 0; };
 
   Tap("BackBtn");  // the quit dialog; its cancel button lies over a red pawn
   Tap("BtnCancel");
