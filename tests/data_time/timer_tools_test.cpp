@@ -112,14 +112,12 @@ TEST_F(FormattingGMTTest, SameInstantInAnotherZone) {
 
 TEST_F(FormattingGMTTest, MalformedDatesGiveTheSmallestDateAndOneError) {
   for (const char* text : {
-           "",
-           "not a date",
+           "", "not a date",
            "Mon, 15 Nov 1994 08:12:31 GMT",  // 15 Nov 1994 was a Tuesday
            "Tue, 15 Nov 1994 8:12:31 GMT",   // the exact form wants two-digit hours
            "Tue, 5 Nov 1994 08:12:31 GMT",   // and two-digit days
            "Tue, 31 Nov 1994 08:12:31 GMT",  // no such day
-           "Tue, 15 Nov 1994 08:12:31 GMT junk",
-           "Tue, 15 Nov 1994 08:12:31 +0000 GMT",
+           "Tue, 15 Nov 1994 08:12:31 GMT junk", "Tue, 15 Nov 1994 08:12:31 +0000 GMT",
            "Tue, 15 Nov 1994 25:12:31 +0000",
            "9999-12-31 23:59:59-14:00",  // the zone carries it past the last year
            "0001-01-01 00:00:00+14:00",  // and before the first
