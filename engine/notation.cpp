@@ -354,4 +354,50 @@ int IccsToMove(std::string_view text) {
   return squares[0] + 256 * squares[1];
 }
 
+namespace {
+
+// Reads one square of move text at `i` (a letter a-i, then rank 1-10) and moves `i` past it;
+// 0 when there is none. "e1e2" must not read "1e" as a rank, and "a10" reads rank 10.
+int ReadTextSquare(std::string_view text, size_t& i) {
+  if (i >= text.size() || text[i] < 'a' || text[i] > 'i') return 0;
+  const int x = kFileLeft + (text[i] - 'a');
+  size_t at = i + 1;
+  if (at >= text.size() || text[at] < '1' || text[at] > '9') return 0;
+  int rank = text[at++] - '0';
+  if (rank == 1 && at < text.size() && text[at] == '0') {
+    rank = 10;
+    ++at;
+  }
+  i = at;
+  return Square(x, kRankBottom + 1 - rank);
+}
+
+}  // namespace
+
+std::string SquareToText(int sq) {
+  if (sq < 0 || sq > 255 || !OnBoard(FileOf(sq), RankOf(sq))) return "";
+  return static_cast<char>('a' + FileOf(sq) - kFileLeft) +
+         std::to_string(kRankBottom + 1 - RankOf(sq));
+}
+
+int TextToSquare(std::string_view text) {
+  size_t i = 0;
+  const int sq = ReadTextSquare(text, i);
+  return i == text.size() ? sq : 0;
+}
+
+std::string MoveToText(int mv) {
+  if (mv <= 0 || mv > 0xFFFF) return "";
+  const std::string from = SquareToText(mv & 255), to = SquareToText(mv >> 8);
+  return from.empty() || to.empty() ? "" : from + to;
+}
+
+int TextToMove(std::string_view text) {
+  size_t i = 0;
+  const int src = ReadTextSquare(text, i);
+  const int dst = src ? ReadTextSquare(text, i) : 0;
+  if (!dst || i != text.size() || src == dst) return 0;
+  return src + 256 * dst;
+}
+
 }  // namespace xq::notation

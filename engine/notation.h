@@ -22,6 +22,9 @@
 //
 // ICCS: "h2e2" = from-file letter a-i (Red's left to right), from-rank digit 0-9 (Red's back rank
 // is 0), to-file, to-rank. The same four characters make up a group of a record's "step" text.
+//
+// Move text: "h3e3" = the same letters with ranks 1-10 (Red's back rank is 1), as the engine
+// program speaks and the tests write: "a10a9", "e1e2". Lower-case only, no dash.
 #pragma once
 
 #include <cstdint>
@@ -47,5 +50,16 @@ std::string MoveToIccs(int mv);
 // The move code of "h2e2" (upper-case letters and a dash "h2-e2" are accepted), 0 when the text is
 // no such move.
 int IccsToMove(std::string_view text);
+
+// Move text
+// "e1" for a square of the playing area, empty otherwise.
+std::string SquareToText(int sq);
+// The square of "e1" or "e10", 0 when the text is no square of the playing area.
+int TextToSquare(std::string_view text);
+// "h3e3" for a move between two squares of the playing area, empty otherwise.
+std::string MoveToText(int mv);
+// The move code of "h3e3" or "a10a9", 0 when the text is no such move (a rank outside 1-10,
+// anything left over, the same square twice).
+int TextToMove(std::string_view text);
 
 }  // namespace xq::notation

@@ -14,6 +14,10 @@ using xq::notation::ChineseToMove;
 using xq::notation::IccsToMove;
 using xq::notation::MoveToChinese;
 using xq::notation::MoveToIccs;
+using xq::notation::MoveToText;
+using xq::notation::SquareToText;
+using xq::notation::TextToMove;
+using xq::notation::TextToSquare;
 
 constexpr const char* kStart = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w";
 
@@ -163,6 +167,26 @@ TEST(Notation, IccsCoordinates) {
   }
   EXPECT_EQ(MoveToIccs(0), "");
   EXPECT_EQ(MoveToIccs(0 + 256 * (7 + 16 * 10)), "");  // source off the board
+}
+
+TEST(Notation, MoveText) {
+  // h3 is the ICCS h2: ranks count from 1. a10 is Black's back rank.
+  EXPECT_EQ(TextToMove("h3e3"), IccsToMove("h2e2"));
+  EXPECT_EQ(TextToMove("a1i10"), IccsToMove("a0i9"));
+  EXPECT_EQ(TextToMove("a10a9"), IccsToMove("a9a8"));
+  EXPECT_EQ(TextToSquare("e10"), 7 + 16 * 3);
+  EXPECT_EQ(SquareToText(7 + 16 * 3), "e10");
+  for (const char* text : {"h3e3", "a1i10", "a10a9", "e1e2", "i10i1"}) {
+    EXPECT_EQ(MoveToText(TextToMove(text)), text);
+  }
+  for (const char* bad : {"", "h3", "h3e", "h3e3x", "h0e3", "h11e3", "a11a2", "j1a1", "H3E3",
+                          "h3-e3", "e1e1", "e01e2"}) {
+    EXPECT_EQ(TextToMove(bad), 0) << bad;
+  }
+  for (const char* bad : {"", "e", "e0", "e11", "z1", "e1x"})
+    EXPECT_EQ(TextToSquare(bad), 0) << bad;
+  EXPECT_EQ(MoveToText(0), "");
+  EXPECT_EQ(SquareToText(0), "");
 }
 
 }  // namespace
