@@ -45,8 +45,10 @@ class GameObject {
   }
 
   // Lookups over the active objects of the active scene and of the kept objects. A name with
-  // '/' is a path from a root ("Canvas/Panel/Button"). Null quietly when absent.
+  // '/' is a path from a root ("Canvas/Panel/Button"). Null quietly when absent; FindOrLog
+  // also logs the name and the active scene, for an object the caller cannot do without.
   static GameObject* Find(std::string_view nameOrPath);
+  static GameObject* FindOrLog(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

@@ -129,6 +129,22 @@ Transform* Transform::Find(std::string_view path) const {
   return at == gameObject() ? nullptr : const_cast<GameObject*>(at)->transform();
 }
 
+Transform* Transform::FindOrLog(std::string_view path) const {
+  Transform* found = Find(path);
+  if (!found) {
+    LogWarning("SCENE: no object '" + std::string(path) + "' under '" + HierarchyPath() + "'");
+  }
+  return found;
+}
+
+std::string Transform::HierarchyPath() const {
+  std::string path = gameObject()->name;
+  for (const Transform* up = parent(); up; up = up->parent()) {
+    path = up->gameObject()->name + "/" + path;
+  }
+  return path;
+}
+
 Transform* Transform::FindRecursive(std::string_view name) const {
   for (auto& c : gameObject()->children_) {
     if (c->name == name && !c->destroyRequested_) return c->transform();

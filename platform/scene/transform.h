@@ -69,8 +69,13 @@ class Transform : public Component {
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   int childCount() const;
   Transform* GetChild(int index) const;  // null (and one log line) when out of range
-  // A direct child by name, or a path of names below this one ("Viewport/Content").
+  // A direct child by name, or a path of names below this one ("Viewport/Content"); null
+  // quietly when absent. FindOrLog is the same lookup for an object the caller cannot do
+  // without: when absent it also logs what was asked for and under which object.
   Transform* Find(std::string_view path) const;
+  Transform* FindOrLog(std::string_view path) const;
+  // The names from the root down to this object, "Canvas/Panel/Button".
+  std::string HierarchyPath() const;
   // Depth-first search of the whole subtree (this object excluded), first match.
   Transform* FindRecursive(std::string_view name) const;
   int GetSiblingIndex() const;

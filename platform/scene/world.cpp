@@ -399,6 +399,15 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
   return gCurrent ? gCurrent->Find(nameOrPath) : nullptr;
 }
 
+GameObject* GameObject::FindOrLog(std::string_view nameOrPath) {
+  GameObject* found = Find(nameOrPath);
+  if (!found) {
+    LogWarning("SCENE: no active object '" + std::string(nameOrPath) + "' in scene '" +
+               (gCurrent ? gCurrent->activeScene().name() : std::string("(none)")) + "'");
+  }
+  return found;
+}
+
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   if (!gCurrent) return nullptr;
   auto all = gCurrent->FindAllWithTag(tag);

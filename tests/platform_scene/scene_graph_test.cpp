@@ -79,6 +79,26 @@ TEST_F(SceneGraph, FindByNamePathAndTag) {
   EXPECT_TRUE(quiet.Contains("has no child 3"));
 }
 
+// The quiet lookups stay quiet; the logging ones say what was missing and where it was looked for.
+TEST_F(SceneGraph, LoggingLookupsNameWhatIsMissingAndWhere) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  GameObject* panel = GameObject::Create("Panel", canvas);
+  GameObject::Create("OkBtn", panel);
+  ScopedLogCapture log;
+  EXPECT_EQ(canvas->transform()->Find("Panel/NoBtn"), nullptr);
+  EXPECT_EQ(GameObject::Find("NoSuchPanel"), nullptr);
+  EXPECT_TRUE(log.Lines().empty());
+
+  EXPECT_EQ(canvas->transform()->FindOrLog("Panel/OkBtn"), panel->transform()->Find("OkBtn"));
+  EXPECT_EQ(GameObject::FindOrLog("Canvas/Panel"), panel);
+  EXPECT_TRUE(log.Lines().empty()) << "found objects log nothing";
+
+  EXPECT_EQ(panel->transform()->FindOrLog("CloseBtn"), nullptr);
+  EXPECT_TRUE(log.Contains("SCENE: no object 'CloseBtn' under 'Canvas/Panel'"));
+  EXPECT_EQ(GameObject::FindOrLog("ShopPanel"), nullptr);
+  EXPECT_TRUE(log.Contains("SCENE: no active object 'ShopPanel' in scene '"));
+}
+
 TEST_F(SceneGraph, SiblingIndexAndReparenting) {
   GameObject* board = GameObject::Create("Board");
   for (const char* n : {"a", "b", "c", "d"}) GameObject::Create(n, board);
