@@ -2,6 +2,7 @@
 //
 //   Index
 //     MyData        one row of the level table, as texts
+//     TagChallengeView  one endgame puzzle of the puzzle table
 //     TagQiPuInfo   one game record of the record table
 //     JsonManager   loads the tables; level lookups; level-reward and puzzle progress
 //
@@ -38,13 +39,21 @@
 #include <vector>
 
 #include "platform/scene/singleton.h"
-#include "profile/define_types.h"
 
 // One level-table row as the texts of its members.
 struct MyData {
   std::string key1;  // "level"
   std::string key2;  // "exp": total experience at which the level is reached
   std::string key3;  // "reward": "kind,amount"
+};
+
+// One endgame puzzle, as the puzzle table lists it.
+struct TagChallengeView {
+  int id = 0;         // the puzzle number ("_id")
+  std::string m_Fen;  // the start position
+  std::string m_strTitle;
+  bool m_bIsOK = false;  // solved
+  int pos = 0;
 };
 
 // One game record for the record browser.

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/json_manager.h"
 #include "platform/scene/singleton.h"
 #include "profile/define_types.h"
 #include "profile/stored_pref.h"
@@ -36,7 +37,6 @@
 namespace plat {
 class GameObject;
 }
-struct TagQiPuInfo;  // one game record, from the record table (data/json_manager.h)
 
 class DefineData : public plat::Singleton_<DefineData> {
  public:

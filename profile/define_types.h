@@ -1,7 +1,7 @@
 // The game's shared vocabulary: the enumerations and small records every subsystem passes around.
-// Header only and free of dependencies, so the data tables can name the puzzle record without
-// linking the profile. DefineData (profile/define_data.h) re-exports every name here as its own
-// (DefineData::TagChallengeView, DefineData::FIGHT_SCENE_MODE, ...).
+// Header only and free of dependencies. DefineData (profile/define_data.h) re-exports every name
+// here as its own (DefineData::FIGHT_SCENE_MODE, ...), and the records of the data tables too
+// (DefineData::TagChallengeView, from data/json_manager.h).
 //
 //   Index
 //     Game modes and results    FIGHT_SCENE_MODE, enumResultMode, enumHuiQiReturnCode,
@@ -9,8 +9,7 @@
 //     Computer strength         EmAILevel, EmOfflineComity
 //     Ranked ladder             RankGetScore, RankLevelScore
 //     Stored-preference names   PlayerKey, PlayerPad and ToString for both
-//     Records                   TagOfflineSetting, AILevelDataStu, CanjuResult, PropStruct,
-//                               TagChallengeView
+//     Records                   TagOfflineSetting, AILevelDataStu, CanjuResult, PropStruct
 //
 // Every enumeration is int-valued and scoped, as several share member names (RankOne, BlackWin).
 #pragma once
@@ -215,11 +214,3 @@ struct PropStruct {
   int PropTips = 0;
 };
 
-// One endgame puzzle, as the puzzle table lists it.
-struct TagChallengeView {
-  int id = 0;         // the puzzle number ("_id")
-  std::string m_Fen;  // the start position
-  std::string m_strTitle;
-  bool m_bIsOK = false;  // solved
-  int pos = 0;
-};
