@@ -213,4 +213,3 @@ struct PropStruct {
   int PropHuqi = 0;
   int PropTips = 0;
 };
-
