@@ -11,7 +11,7 @@ FUZZ_MAX_LEN ?= 8192
 # thread (the scripts through the whole program stay with the other builds).
 TSAN_ONLY := engine;app/xiangqi-engine;platform;profile;data;ui;bridges;table;tests/engine;tests/table_game_pad;tests/table_sound;tests/table_ui;tests/table_scenarios
 
-.PHONY: all deps build test test-release test-asan test-tsan test-fuzz fuzz-build fuzz bench play format clean
+.PHONY: all deps build test test-release test-asan test-tsan test-fuzz fuzz-build fuzz bench play format format-check clean
 
 all: build
 
@@ -79,9 +79,15 @@ bench: build
 play: build
 	@if [ -x build/bin/xiangqi ]; then build/bin/xiangqi; else build/bin/xiangqi-engine; fi
 
+SOURCES_CMD = find engine platform profile table data modes menus account bridges diagnostics ui app \
+  tools tests bench \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null
+
 format:
-	find engine platform profile table data modes menus account bridges diagnostics ui app tools tests bench \
-	  \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
+	$(SOURCES_CMD) | xargs -r clang-format -i
+
+# Fails, naming each file, when a source file is not as `make format` would leave it (CI runs it).
+format-check: deps
+	$(SOURCES_CMD) | xargs -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -11,9 +11,15 @@
 namespace plat {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // How an image is cut by its fill amount (1 = whole image).
@@ -27,9 +33,9 @@ struct TextRun {
 };
 
 struct DrawImage {
-  std::string sprite;  // resource path ("Head/1"); empty draws a plain rectangle of `color`
-  Rect dest;           // unrotated destination rectangle
-  Color color;         // tint and alpha, multiplied with the sprite
+  std::string sprite;     // resource path ("Head/1"); empty draws a plain rectangle of `color`
+  Rect dest;              // unrotated destination rectangle
+  Color color;            // tint and alpha, multiplied with the sprite
   float rotationDeg = 0;  // clockwise, about the centre of dest
   FillMethod fill = FillMethod::None;
   float fillAmount = 1;
@@ -44,7 +50,7 @@ struct DrawText {
   TextAnchor anchor = TextAnchor::MiddleCenter;
   bool wrap = true;  // wrap at the box width; false lets lines overflow
   float lineSpacing = 1;
-  float alpha = 1;   // group alpha on top of each run's colour
+  float alpha = 1;  // group alpha on top of each run's colour
 };
 
 struct DrawCommand {
@@ -52,12 +58,12 @@ struct DrawCommand {
   Kind kind = Kind::Image;
   DrawImage image;  // Kind::Image
   DrawText text;    // Kind::Text
-  Rect clip;        // Kind::PushClip: later commands are cut to this rectangle (nested clips intersect)
+  Rect clip;  // Kind::PushClip: later commands are cut to this rectangle (nested clips intersect)
 };
 
 struct DrawList {
-  Vec2 screenSize;          // the screen the game sees, in pixels
-  Rect viewport;            // where the game's camera draws; outside it is letterbox black
+  Vec2 screenSize;  // the screen the game sees, in pixels
+  Rect viewport;    // where the game's camera draws; outside it is letterbox black
   Color clearColor = Color::Black();
   std::vector<DrawCommand> commands;  // back to front
 

@@ -21,8 +21,9 @@ Registry& registry() {
 }
 
 void writeStderr(const LogLine& line) {
-  const char* prefix = line.level == LogLevel::Error ? "error: "
-                       : line.level == LogLevel::Warning ? "warning: " : "";
+  const char* prefix = line.level == LogLevel::Error     ? "error: "
+                       : line.level == LogLevel::Warning ? "warning: "
+                                                         : "";
   std::fprintf(stderr, "%s%s\n", prefix, line.text.c_str());
 }
 
@@ -39,9 +40,15 @@ void LogAt(LogLevel level, std::string_view text) {
   for (auto& [id, listener] : r.listeners) listener(line);
 }
 
-void Log(std::string_view text) { LogAt(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { LogAt(LogLevel::Warning, text); }
-void LogError(std::string_view text) { LogAt(LogLevel::Error, text); }
+void Log(std::string_view text) {
+  LogAt(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+  LogAt(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+  LogAt(LogLevel::Error, text);
+}
 
 void SetLogSink(LogSink sink) {
   Registry& r = registry();
