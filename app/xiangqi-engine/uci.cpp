@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bench_positions.h"
+#include "engine/notation.h"
 #include "engine/perft.h"
 #include "engine/position.h"
 
@@ -80,49 +81,6 @@ bool PointAllowed(char kind, int file, int row) {
 
 }  // namespace
 
-// Coordinates
-
-std::string SquareName(int sq) {
-  const int x = FILE_X(sq), y = RANK_Y(sq);
-  if (sq < 0 || sq > 255 || x < FILE_LEFT || x > FILE_RIGHT || y < RANK_TOP || y > RANK_BOTTOM) {
-    return {};
-  }
-  return std::string(1, static_cast<char>('a' + x - FILE_LEFT)) +
-         std::to_string(RANK_BOTTOM + 1 - y);
-}
-
-std::string MoveName(int mv) {
-  if (mv == 0) return "(none)";
-  return SquareName(SRC(mv)) + SquareName(DST(mv));
-}
-
-int ParseMove(std::string_view text) {
-  // Two squares, each a letter a-i and a rank 1-10.
-  int squares[2];
-  size_t i = 0;
-  for (int& sq : squares) {
-    if (i >= text.size() || text[i] < 'a' || text[i] > 'i') return 0;
-    const int x = FILE_LEFT + (text[i++] - 'a');
-    size_t digits = i;
-    while (digits < text.size() && digits - i < 2 && text[digits] >= '0' && text[digits] <= '9') {
-      digits++;
-    }
-    // "a10b10": a rank "10" is two digits, but "e1e2" must not read "1e" as a rank.
-    int rank;
-    if (!ParseInt(text.substr(i, digits - i), 1, 10, &rank)) {
-      if (digits - i == 2 && ParseInt(text.substr(i, 1), 1, 9, &rank)) {
-        digits = i + 1;
-      } else {
-        return 0;
-      }
-    }
-    i = digits;
-    sq = COORD_XY(x, RANK_BOTTOM + 1 - rank);
-  }
-  if (i != text.size() || squares[0] == squares[1]) return 0;
-  return MOVE(squares[0], squares[1]);
-}
-
 std::string CheckFen(std::string_view board, std::string_view side) {
   if (!side.empty() && side != "w" && side != "b" && side != "r") {
     return "the side to move must be w or b";
@@ -152,8 +110,8 @@ std::string CheckFen(std::string_view board, std::string_view side) {
       const int ownFile = black ? 8 - file : file;
       const char kind = "KABNRCP"[type];
       if (!PointAllowed(kind, ownFile, row)) {
-        return std::string("piece '") + c + "' cannot stand on " + static_cast<char>('a' + file) +
-               std::to_string(rank);
+        return std::string("piece '") + c + "' cannot stand on " +
+               notation::SquareToText(COORD_XY(FILE_LEFT + file, RANK_BOTTOM + 1 - rank));
       }
       file++;
     }
@@ -290,7 +248,7 @@ void Session::CmdPosition(std::string_view args) {
     return;
   }
   for (i++; i < t.size(); i++) {
-    const int mv = ParseMove(t[i]);
+    const int mv = notation::TextToMove(t[i]);
     if (mv == 0) {
       Info("malformed move '" + Printable(t[i]) + "'");
       return;

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/notation.h"
+
 namespace xq {
 class Chalgorithm;
 struct IterationInfo;
@@ -34,10 +36,15 @@ struct IterationInfo;
 
 namespace xq::uci {
 
-// Coordinates
-std::string SquareName(int sq);        // "e3"; empty for a square off the board
-std::string MoveName(int mv);          // "h3e3"; "(none)" for 0
-int ParseMove(std::string_view text);  // 0 when the text is no move between two board squares
+// Moves in the protocol: the engine's move text (engine/notation.h), read and written there.
+// The protocol's word for no move is "(none)".
+inline std::string MoveName(int mv) {
+  return mv == 0 ? "(none)" : notation::MoveToText(mv);
+}
+// The same reader as notation::TextToMove, under the name the fuzz programs call.
+inline int ParseMove(std::string_view text) {
+  return notation::TextToMove(text);
+}
 
 // Checks a position text for the command line: ten ranks of nine files, known letters, no
 // more pieces of a kind than the set holds, one king each, every piece on a point it can

@@ -11,22 +11,24 @@
 #include <string>
 #include <string_view>
 
+#include "engine/notation.h"
 #include "engine/position.h"
 
 namespace xq::test {
 
-// "e10" -> square. Rank 1 is Red's back rank (engine rank 12), rank 10 Black's (rank 3).
+// "e10" -> square, read by the engine's move-text reader. Text that is no square fails the
+// test and gives 0.
 inline int Sq(std::string_view text) {
-  const int x = FILE_LEFT + (text[0] - 'a');
-  const int rank = std::stoi(std::string(text.substr(1)));
-  return COORD_XY(x, RANK_BOTTOM + 1 - rank);
+  const int sq = notation::TextToSquare(text);
+  if (sq == 0) ADD_FAILURE() << "no square: '" << text << "'";
+  return sq;
 }
 
-// "h3e3" -> move; the source is a letter plus one or two digits.
+// "h3e3" -> move, as Sq. The source's rank may have two digits: "a10a9".
 inline int Mv(std::string_view text) {
-  size_t split = 1;
-  while (split < text.size() && text[split] >= '0' && text[split] <= '9') split++;
-  return MOVE(Sq(text.substr(0, split)), Sq(text.substr(split)));
+  const int mv = notation::TextToMove(text);
+  if (mv == 0) ADD_FAILURE() << "no move: '" << text << "'";
+  return mv;
 }
 
 // An engine set up as the game table sets one up, with an optional position text.

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "app/xiangqi-engine/uci.h"
+#include "engine/notation.h"
 #include "engine/position.h"
 
 namespace xq::uci {
@@ -65,17 +66,11 @@ struct Driver {
   }
 };
 
-TEST(EngineUci, Coordinates) {
-  EXPECT_EQ(ParseMove("h3e3"), MOVE(COORD_XY(10, 10), COORD_XY(7, 10)));
-  EXPECT_EQ(ParseMove("a10a9"), MOVE(COORD_XY(3, 3), COORD_XY(3, 4)));
-  EXPECT_EQ(ParseMove("a1a10"), MOVE(COORD_XY(3, 12), COORD_XY(3, 3)));
-  EXPECT_EQ(ParseMove("i10i1"), MOVE(COORD_XY(11, 3), COORD_XY(11, 12)));
-  EXPECT_EQ(MoveName(ParseMove("a10b10")), "a10b10");
+// Moves are the engine's move text (read and written in engine/notation, tested beside it);
+// the protocol adds its word for no move.
+TEST(EngineUci, MoveWords) {
+  EXPECT_EQ(MoveName(notation::TextToMove("a10b10")), "a10b10");
   EXPECT_EQ(MoveName(0), "(none)");
-  for (const char* bad : {"", "h3", "h3e", "j1j2", "a0a1", "a11a1", "a1a1", "A1A2", "h3e3x",
-                          "h3-e3", "e3 e4", "a100a1", "11a1"}) {
-    EXPECT_EQ(ParseMove(bad), 0) << bad;
-  }
 }
 
 TEST(EngineUci, PositionChecks) {
@@ -141,7 +136,7 @@ TEST(EngineUci, Perft) {
   for (size_t i = 0; i + 1 < lines.size(); i++) {
     const size_t colon = lines[i].find(": ");
     ASSERT_NE(colon, std::string::npos) << lines[i];
-    EXPECT_NE(ParseMove(lines[i].substr(0, colon)), 0) << lines[i];
+    EXPECT_NE(notation::TextToMove(lines[i].substr(0, colon)), 0) << lines[i];
     sum += std::stoull(lines[i].substr(colon + 2));
   }
   EXPECT_EQ(lines.back(), "Nodes searched: 79666");
@@ -164,7 +159,7 @@ TEST(EngineUci, SearchReportsEachIterationThenTheMove) {
     EXPECT_EQ(lines[i].rfind("info depth " + std::to_string(i + 1) + " score cp ", 0), 0u);
   }
   EXPECT_EQ(lines[3].rfind("bestmove ", 0), 0u);
-  EXPECT_NE(ParseMove(lines[3].substr(9)), 0);
+  EXPECT_NE(notation::TextToMove(lines[3].substr(9)), 0);
 
   // Mated: no move to give.
   d.Send("position fen R2k5/1R7/9/9/9/9/9/9/9/4K4 b");
@@ -181,7 +176,7 @@ TEST(EngineUci, StopEndsARunningSearch) {
   const std::vector<std::string> lines = Lines(out.str());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
-  EXPECT_NE(ParseMove(lines.back().substr(9)), 0);
+  EXPECT_NE(notation::TextToMove(lines.back().substr(9)), 0);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "readyok"), lines.end());
 }
 
@@ -253,7 +248,7 @@ TEST(EngineUci, LongestGameIsStillSearched) {
   const std::vector<std::string> search = d.Send("go depth 6");
   ASSERT_FALSE(search.empty());
   ASSERT_EQ(search.back().rfind("bestmove ", 0), 0u);
-  EXPECT_NE(ParseMove(search.back().substr(9)), 0) << search.back();
+  EXPECT_NE(notation::TextToMove(search.back().substr(9)), 0) << search.back();
 }
 
 // The real program
@@ -449,7 +444,7 @@ TEST(EngineUciProgram, LinesStayWholeWhileIsreadyFloods) {
     const int kind = job % 3;
     if (kind == 1) {
       if (line.rfind("bestmove ", 0) == 0) {
-        EXPECT_NE(ParseMove(line.substr(9)), 0) << line;
+        EXPECT_NE(notation::TextToMove(line.substr(9)), 0) << line;
         job++;
       } else {
         ASSERT_EQ(line.rfind("info depth ", 0), 0u) << "job " << job << ": " << line;
@@ -466,7 +461,7 @@ TEST(EngineUciProgram, LinesStayWholeWhileIsreadyFloods) {
     ASSERT_EQ(kind, 0) << "job " << job << ": " << line;
     const size_t colon = line.find(": ");
     ASSERT_NE(colon, std::string::npos) << "job " << job << ": '" << line << "'";
-    EXPECT_NE(ParseMove(line.substr(0, colon)), 0) << line;
+    EXPECT_NE(notation::TextToMove(line.substr(0, colon)), 0) << line;
     perftLines++;
   }
   EXPECT_EQ(job, kJobs);

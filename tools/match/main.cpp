@@ -29,7 +29,7 @@
 
 #include <signal.h>
 
-#include "app/xiangqi-engine/uci.h"
+#include "engine/notation.h"
 #include "engine/position.h"
 #include "tools/match/engine_process.h"
 #include "tools/match/positions.h"
@@ -148,7 +148,7 @@ GameResult PlayGame(EngineProcess* red, int redDepth, EngineProcess* black, int 
   std::string moves;
   auto play = [&](const std::string& text) {
     std::lock_guard<std::mutex> lock(g_rules);
-    const int mv = xq::uci::ParseMove(text);
+    const int mv = xq::notation::TextToMove(text);
     if (mv == 0 || !pos->LegalMove(mv) || !pos->MakeMove(mv)) return false;
     if (pos->Captured()) pos->SetIrrev();
     moves += (moves.empty() ? "" : " ") + text;

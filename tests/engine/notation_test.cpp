@@ -1,5 +1,6 @@
-// Chinese move names and ICCS coordinates, written and read back on positions with the awkward
-// cases: pieces sharing a file, piled pawns, advisors and elephants, both sides.
+// Chinese move names, ICCS coordinates and the move text of the engine program, written and read
+// back on positions with the awkward cases: pieces sharing a file, piled pawns, advisors and
+// elephants, both sides.
 #include "engine/notation.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ const NameCase kNames[] = {
     {"4k4/9/9/9/9/2p3p2/2p3p2/9/9/3K5 b", "c3c2", "前3进1"},
 };
 
-TEST(Notation, WritesAndReadsTheNames) {
+TEST(EngineNotation, WritesAndReadsTheNames) {
   for (const NameCase& c : kNames) {
     Board b(c.fen);
     int mv = IccsToMove(c.iccs);
@@ -97,7 +98,7 @@ TEST(Notation, WritesAndReadsTheNames) {
   }
 }
 
-TEST(Notation, ReadsOtherSpellings) {
+TEST(EngineNotation, ReadsOtherSpellings) {
   struct Spelling {
     const char* fen;
     const char* name;
@@ -122,7 +123,7 @@ TEST(Notation, ReadsOtherSpellings) {
   }
 }
 
-TEST(Notation, RefusesNamesThatFitNoMoveOrSeveral) {
+TEST(EngineNotation, RefusesNamesThatFitNoMoveOrSeveral) {
   struct Bad {
     const char* fen;
     const char* name;
@@ -156,7 +157,7 @@ TEST(Notation, RefusesNamesThatFitNoMoveOrSeveral) {
   EXPECT_EQ(ChineseToMove(kings.squares, 1, "帅五进一"), 0);
 }
 
-TEST(Notation, IccsCoordinates) {
+TEST(EngineNotation, IccsCoordinates) {
   // h2 is file 10, rank 10 (Red's cannon); e2 file 7.
   EXPECT_EQ(IccsToMove("h2e2"), (10 + 16 * 10) + 256 * (7 + 16 * 10));
   EXPECT_EQ(IccsToMove("H2-E2"), IccsToMove("h2e2"));
@@ -169,18 +170,18 @@ TEST(Notation, IccsCoordinates) {
   EXPECT_EQ(MoveToIccs(0 + 256 * (7 + 16 * 10)), "");  // source off the board
 }
 
-TEST(Notation, MoveText) {
+TEST(EngineNotation, MoveText) {
   // h3 is the ICCS h2: ranks count from 1. a10 is Black's back rank.
   EXPECT_EQ(TextToMove("h3e3"), IccsToMove("h2e2"));
   EXPECT_EQ(TextToMove("a1i10"), IccsToMove("a0i9"));
   EXPECT_EQ(TextToMove("a10a9"), IccsToMove("a9a8"));
   EXPECT_EQ(TextToSquare("e10"), 7 + 16 * 3);
   EXPECT_EQ(SquareToText(7 + 16 * 3), "e10");
-  for (const char* text : {"h3e3", "a1i10", "a10a9", "e1e2", "i10i1"}) {
+  for (const char* text : {"h3e3", "a1i10", "a10a9", "e1e2", "i10i1", "a1a10", "a10b10"}) {
     EXPECT_EQ(MoveToText(TextToMove(text)), text);
   }
   for (const char* bad : {"", "h3", "h3e", "h3e3x", "h0e3", "h11e3", "a11a2", "j1a1", "H3E3",
-                          "h3-e3", "e1e1", "e01e2"}) {
+                          "h3-e3", "e1e1", "e01e2", "e3 e4", "a100a1", "11a1"}) {
     EXPECT_EQ(TextToMove(bad), 0) << bad;
   }
   for (const char* bad : {"", "e", "e0", "e11", "z1", "e1x"})
