@@ -1,13 +1,20 @@
 // The scene world: scenes, object lifetimes, templates and the lifecycle walks.
 //
 // Index
-//   Destroy / Instantiate / DontDestroyOnLoad   free functions, as the game code calls them
-//   Scene            one loaded scene: a name and its root objects
-//   AsyncOperation   a scene load in progress (progress, isDone, allowSceneActivation)
-//   SceneManager     scenes by name: Register, LoadScene, LoadSceneAsync, GetActiveScene
-//   Templates        object templates by path ("prefabs/Setting/Setting"): Register, Load,
-//                    Instantiate
-//   World            owns all of the above; one per Application (World::Current())
+//   Destroy         an object or a component, now or after a delay      world_destroy.cpp
+//   Instantiate     copies of trees and templates; DontDestroyOnLoad    world.cpp
+//   Scene           one loaded scene: a name and its root objects       world_scenes.cpp
+//   AsyncOperation  a scene load in progress (progress, isDone, ...)    world_scenes.cpp
+//   SceneManager    Register, LoadScene(Async), GetActiveScene          world_scenes.cpp
+//   Templates       "prefabs/Setting/Setting": Register, Load, ...     world_scenes.cpp
+//   World           owns all of the above; one per Application
+//     objects       World::Current(), CreateObject, Clone, cameras,
+//                   layout groups, lookups, draw order                  world.cpp
+//     lifecycle     waking, enabling, Start, update phases, pause       world_lifecycle.cpp
+//     destroying    RequestDestroy, delayed destroys, FlushDestroys     world_destroy.cpp
+//     scenes        RequestLoad, ProcessSceneLoads, the switch,
+//                   the template registry, building templates           world_scenes.cpp
+//     shared        what those files share (makes no promise)           world_internal.h
 //
 // Scene changes happen at the start of a frame, before input: the objects of the old scene
 // (except those kept with DontDestroyOnLoad) get OnDisable/OnDestroy, the new scene's builder
