@@ -1,13 +1,14 @@
 // Tweens: values animated through getter and setter functions, and sequences of them.
 //
 // Index
-//   Ease, EaseValue        easing curves (the game uses Linear, InOutSine and OutBack)
-//   LoopType               Restart, Yoyo (back and forth)
-//   Tween                  handle: settings, callbacks, Kill/Complete/Pause/Play, state
-//   Sequence               handle: Append, Join, Insert, AppendInterval, AppendCallback,
-//                          InsertCallback, plus everything a Tween has
-//   TweenManager           makes tweens (To) and sequences, steps them once per frame, kills
-//                          by target (DOKill)
+//   Ease            easing curves, EaseValue (Linear, InOutSine, OutBack, ...) ease.cpp
+//   LoopType        Restart, Yoyo (back and forth)
+//   Tween           handle: settings, callbacks, Kill/Complete/Pause/Play   tween_handles.cpp
+//   Sequence        handle: Append, Join, Insert, AppendInterval,
+//                   AppendCallback, InsertCallback, and all a Tween has     tween_handles.cpp
+//   TweenManager    To, CreateSequence, Step each frame, Kill by target     tween.cpp
+//   internals       the cores behind the handles (no promise)               tween_internal.h
+//                   the walk through delays, loops and sequences            tween_core.cpp
 //
 //   plat::Tween t = tweens.To<plat::Vec3>(piece.life.Ref(),
 //       [&] { return piece.localPosition; }, [&](plat::Vec3 v) { piece.localPosition = v; },
@@ -184,7 +185,7 @@ class TweenManager {
   void Step(float deltaTime, float unscaledDeltaTime);
   void Step(float deltaTime) { Step(deltaTime, deltaTime); }
 
-  // Killing (DOKill): the tweens and sequences bound to `target`; returns how many
+  // Killing: the tweens and sequences bound to `target`; returns how many
   int Kill(const LifeRef& target, bool complete = false);
   int KillAll(bool complete = false);
 
