@@ -73,7 +73,7 @@ struct FrameStats {
   double cpu, loopCpu;
 };
 
-// The desktop loop, idle like a desktop toolkit: a frame runs when the layer wants one
+// The desktop loop, which idles: a frame runs only when the layer wants one
 // (input, something moving, a timer due; Application::SecondsToNextFrame) and is drawn only
 // when its picture changed or the window lost its own; in between the loop sleeps in the
 // window's event wait, which input, a worker's posted result (the dispatch queue's wake hook)

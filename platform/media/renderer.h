@@ -21,7 +21,7 @@
 // - Images: the sprite stretched over dest, tinted by color (alpha included), rotated clockwise
 //   about the centre, cut by the fill method (Horizontal, Vertical, Radial360 from the top,
 //   clockwise). An empty sprite name draws a plain rectangle of color; so does a sprite that
-//   is missing (logged once by the resource cache), as the game engine shows a spriteless image.
+//   is missing (logged once by the resource cache): an image without a sprite still shows.
 // - Texts: runs laid out in the box, wrapped at its width unless wrap is off, placed by the
 //   anchor, the group alpha on top of each run's colour. Text can overflow its box.
 // - Clip commands nest; each cuts to the intersection with the clip around it.
@@ -107,7 +107,7 @@ class Renderer {
 };
 
 // The pixels of a rectangle of the frame that `list` describes (bottom-left origin, y upwards, as
-// the game engine counts screen pixels): the list is drawn by the newest renderer alive and read
+// the game code gives screen rectangles): the list is drawn by the newest renderer alive and read
 // back, or, with none alive (tests without a window), by a headless renderer made for the call.
 // Game code calls it after waiting for the end of the frame, with the frame's draw list:
 //   plat::Picture board = plat::ReadFramePixels(app->drawList(), {x, y, w, h});

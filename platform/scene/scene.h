@@ -1,4 +1,4 @@
-// The scene layer of the game engine: include this one header.
+// The scene layer of our engine: include this one header.
 //
 // What lives where
 //   application.h     Application (the frame loop: input → updates → timers and tweens → layout

@@ -87,7 +87,7 @@ class PrefsStore {
   std::unique_ptr<Impl> impl_;
 };
 
-// The game's store, reached from anywhere like the game engine's PlayerPrefs. The file is
+// The game's store, reached from anywhere through static calls. The file is
 // DataFolder() + "/prefs.db" unless Open() chose another one before first use.
 class PlayerPrefs {
  public:

@@ -7,11 +7,11 @@
 //
 //   bool ok = plat::RegexIsMatch(name, "^[\\u4e00-\\u9fa5]+[·•][\\u4e00-\\u9fa5]+$");
 //
-// Syntax: Perl-compatible (PCRE2) with the escapes of .NET and JavaScript: \uXXXX (four hex
-// digits, also \u{X...}) is a code point and \xHH takes exactly two hex digits. Patterns and
-// texts are UTF-8 and matched by code points, so {2,10} counts characters, not bytes; \d, \w
-// and \s are the Unicode classes. A match may lie anywhere in the text unless the pattern
-// anchors it, as in the game engine's IsMatch.
+// Syntax: Perl-compatible (PCRE2), with two escapes read our own way: \uXXXX (four hex digits,
+// also \u{X...}) is a code point, and \xHH takes exactly two hex digits. Patterns and texts are
+// UTF-8 and matched by code points, so {2,10} counts characters, not bytes; \d, \w and \s are
+// the Unicode classes. A match may lie anywhere in the text unless the pattern anchors it:
+// IsMatch asks whether the pattern occurs in the text, not whether it covers all of it.
 //
 // An invalid pattern, a text that is not valid UTF-8, or a match that runs too long (runaway
 // backtracking) gives false with a log line; nothing throws.

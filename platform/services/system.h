@@ -38,7 +38,7 @@ void SetWritableFolder(std::string path);  // empty: the data folder again
 // A random UUID made on first use and kept in the data folder ("device_id"), so it stays the
 // same for one installation and differs between installations.
 std::string DeviceUniqueIdentifier();
-// The device's language named like the game engine's SystemLanguage ("ChineseSimplified",
+// The device's language by its English name, one word ("ChineseSimplified",
 // "ChineseTraditional", "English", ...; "Unknown" when the locale names none), read from
 // LC_ALL, then LC_MESSAGES, then LANG.
 std::string SystemLanguage();
@@ -85,7 +85,7 @@ class RandomSource {
   uint64_t s_[4];
 };
 
-// The game's shared source, like the game engine's Random (thread-safe).
+// The game's one shared source of random numbers (thread-safe).
 class Random {
  public:
   static void InitState(uint64_t seed);

@@ -27,7 +27,7 @@ TEST(Regex, MatchesByCodePointRanges) {
       {kName, "张三a", false},
       {kName, "张 三", false},
       {kName, "张三123", false},
-      {kName, "张三\n", true},  // "$" also matches before a final line break, as in .NET
+      {kName, "张三\n", true},  // "$" also matches before a final line break (PCRE2's default)
       {kDotted, "阿沛·阿旺晋美", true},
       {kDotted, "阿沛•阿旺", true},
       {kDotted, "·阿沛", false},
