@@ -4,7 +4,8 @@
 //   Index
 //     Shared names        the enumerations and records of profile/define_types.h
 //     Tables              productId / Golds, the dan table (kDanTable), the AI level defaults
-//     Hand-over values    class-wide variables one scene sets for the next (FIGHTINGSCENENUM ...)
+//     Hand-over values    class-wide variables one scene sets for the next (FIGHTINGSCENENUM ...),
+//                         all in one record (HandOver); ResetHandOver
 //     Object              the scene's singleton component (Ins()), Start()
 //     Search depths       GetAILevel, SetAILevel, GetDepth, GetTipsDepth, SetMatchAILevel
 //     Dans                getLeveString
@@ -38,6 +39,54 @@ namespace plat {
 class GameObject;
 }
 
+namespace profile_detail {
+
+// The hand-over values of DefineData (below), each with its initial value.
+struct HandOver {
+  std::string ChessDb = "chess.db";
+  int FIGHTINGSCENENUM = 0;  // FIGHT_SCENE_MODE; 999 while the menu's home shows
+  int LEVELNUM = 0;          // the selected puzzle number
+  // The playing area in engine coordinates, for the board display.
+  int RANK_TOP = 3;
+  int RANK_BOTTOM = 12;
+  int FILE_LEFT = 3;
+  int FILE_RIGHT = 11;
+  int MAX_STEP = 40;        // the no-capture limit of the adjudication
+  int CONUNTDOWNTIME = 10;  // seconds of the matchmaking countdown
+  float SPEEDTIME = 1.0f;   // seconds a clock loses per tick
+  int QIPUINDEX = 0;        // the selected record (1-based row of QiPuTemp)
+  int QIPUSTAGEINDEX = 0;   // its "id"
+  std::string QIPUTITLETEXT;
+  int mColor = 0;  // the person plays Red (1) or Black (0)
+  // The board picture captured for the result panel: the name of its sprite, "" for none.
+  std::string PadImage;
+  int whoWin = 0;  // enumAniIndex of the winner, played after the mate animation
+  // The made-up ranked opponent: displayed score, name, dan name and dan bound; and the
+  // player's own dan bound.
+  float s_AllSegmentation = 0;
+  std::string s_romedUserid;
+  std::string s_NowStrLevel;
+  int s_NowSegmentation = 0;
+  int m_NowSegmentation = 0;
+  bool Palyer_lose = false;  // the person conceded
+  int HeadImageMaxIndex = 10;
+  int TwotimesComment = 0;
+  int chanageCommentTimes = 0;
+  bool isGoToGoogleComment = false;
+  std::string TipsMarkText;
+  std::string AITextstr;
+  std::string CanjuTextstr;
+  bool DEBUGAI = false;  // the debug console's switch: every search at depth 1
+  // The current game, for the result panel: seconds played, the player's moves, pieces left.
+  int BattleTimes = 0;
+  int Battleround = 0;
+  int PlayerLastPieces = 0;
+  int ComputerLastPices = 0;
+  int PlayerMaxLevel = 30;
+};
+
+}  // namespace profile_detail
+
 class DefineData : public plat::Singleton_<DefineData> {
  public:
   // Shared names (also reachable without the profile, from profile/define_types.h)
@@ -60,9 +109,9 @@ class DefineData : public plat::Singleton_<DefineData> {
   // Tables
 
   // productId[i] buys Golds[i] gold.
-  static inline std::array<std::string, 4> productId = {"com.qkxq.yb1", "com.qkxq.yb6",
-                                                        "com.qkxq.yb12", "com.qkxq.yb30"};
-  static inline std::array<int, 4> Golds = {100, 600, 1200, 3000};
+  static inline const std::array<std::string, 4> productId = {"com.qkxq.yb1", "com.qkxq.yb6",
+                                                              "com.qkxq.yb12", "com.qkxq.yb30"};
+  static inline const std::array<int, 4> Golds = {100, 600, 1200, 3000};
 
   // One dan of the ranked ladder. A score belongs to the first row whose upper bound is above
   // it; the last row also takes every score from 3000 up.
@@ -80,46 +129,51 @@ class DefineData : public plat::Singleton_<DefineData> {
 
   // Hand-over values between scenes (one copy for the process)
 
-  static inline std::string ChessDb = "chess.db";
-  static inline int FIGHTINGSCENENUM = 0;  // FIGHT_SCENE_MODE; 999 while the menu's home shows
-  static inline int LEVELNUM = 0;          // the selected puzzle number
-  // The playing area in engine coordinates, for the board display.
-  static inline int RANK_TOP = 3;
-  static inline int RANK_BOTTOM = 12;
-  static inline int FILE_LEFT = 3;
-  static inline int FILE_RIGHT = 11;
-  static inline int MAX_STEP = 40;        // the no-capture limit of the adjudication
-  static inline int CONUNTDOWNTIME = 10;  // seconds of the matchmaking countdown
-  static inline float SPEEDTIME = 1.0f;   // seconds a clock loses per tick
-  static inline int QIPUINDEX = 0;        // the selected record (1-based row of QiPuTemp)
-  static inline int QIPUSTAGEINDEX = 0;   // its "id"
-  static inline std::string QIPUTITLETEXT;
-  static inline int mColor = 0;  // the person plays Red (1) or Black (0)
-  // The board picture captured for the result panel: the name of its sprite, "" for none.
-  static inline std::string PadImage;
-  static inline int whoWin = 0;  // enumAniIndex of the winner, played after the mate animation
-  // The made-up ranked opponent: displayed score, name, dan name and dan bound; and the
-  // player's own dan bound.
-  static inline float s_AllSegmentation = 0;
-  static inline std::string s_romedUserid;
-  static inline std::string s_NowStrLevel;
-  static inline int s_NowSegmentation = 0;
-  static inline int m_NowSegmentation = 0;
-  static inline bool Palyer_lose = false;  // the person conceded
-  static inline int HeadImageMaxIndex = 10;
-  static inline int TwotimesComment = 0;
-  static inline int chanageCommentTimes = 0;
-  static inline bool isGoToGoogleComment = false;
-  static inline std::string TipsMarkText;
-  static inline std::string AITextstr;
-  static inline std::string CanjuTextstr;
-  static inline bool DEBUGAI = false;  // the debug console's switch: every search at depth 1
-  // The current game, for the result panel: seconds played, the player's moves, pieces left.
-  static inline int BattleTimes = 0;
-  static inline int Battleround = 0;
-  static inline int PlayerLastPieces = 0;
-  static inline int ComputerLastPices = 0;
-  static inline int PlayerMaxLevel = 30;
+  // Every hand-over value with its initial value, in one record (profile_detail::HandOver, above
+  // the class), so that ResetHandOver cannot miss one: a value added there is reset with the
+  // others. The class-wide names below refer into it (DefineData::FIGHTINGSCENENUM is
+  // handOver_.FIGHTINGSCENENUM).
+  using HandOver = profile_detail::HandOver;
+  static inline HandOver handOver_;
+  // Every hand-over value back to its initial value, as at the start of the process (tests that
+  // run one after another in one process).
+  static void ResetHandOver() { handOver_ = HandOver{}; }
+
+  static inline std::string& ChessDb = handOver_.ChessDb;
+  static inline int& FIGHTINGSCENENUM = handOver_.FIGHTINGSCENENUM;
+  static inline int& LEVELNUM = handOver_.LEVELNUM;
+  static inline int& RANK_TOP = handOver_.RANK_TOP;
+  static inline int& RANK_BOTTOM = handOver_.RANK_BOTTOM;
+  static inline int& FILE_LEFT = handOver_.FILE_LEFT;
+  static inline int& FILE_RIGHT = handOver_.FILE_RIGHT;
+  static inline int& MAX_STEP = handOver_.MAX_STEP;
+  static inline int& CONUNTDOWNTIME = handOver_.CONUNTDOWNTIME;
+  static inline float& SPEEDTIME = handOver_.SPEEDTIME;
+  static inline int& QIPUINDEX = handOver_.QIPUINDEX;
+  static inline int& QIPUSTAGEINDEX = handOver_.QIPUSTAGEINDEX;
+  static inline std::string& QIPUTITLETEXT = handOver_.QIPUTITLETEXT;
+  static inline int& mColor = handOver_.mColor;
+  static inline std::string& PadImage = handOver_.PadImage;
+  static inline int& whoWin = handOver_.whoWin;
+  static inline float& s_AllSegmentation = handOver_.s_AllSegmentation;
+  static inline std::string& s_romedUserid = handOver_.s_romedUserid;
+  static inline std::string& s_NowStrLevel = handOver_.s_NowStrLevel;
+  static inline int& s_NowSegmentation = handOver_.s_NowSegmentation;
+  static inline int& m_NowSegmentation = handOver_.m_NowSegmentation;
+  static inline bool& Palyer_lose = handOver_.Palyer_lose;
+  static inline int& HeadImageMaxIndex = handOver_.HeadImageMaxIndex;
+  static inline int& TwotimesComment = handOver_.TwotimesComment;
+  static inline int& chanageCommentTimes = handOver_.chanageCommentTimes;
+  static inline bool& isGoToGoogleComment = handOver_.isGoToGoogleComment;
+  static inline std::string& TipsMarkText = handOver_.TipsMarkText;
+  static inline std::string& AITextstr = handOver_.AITextstr;
+  static inline std::string& CanjuTextstr = handOver_.CanjuTextstr;
+  static inline bool& DEBUGAI = handOver_.DEBUGAI;
+  static inline int& BattleTimes = handOver_.BattleTimes;
+  static inline int& Battleround = handOver_.Battleround;
+  static inline int& PlayerLastPieces = handOver_.PlayerLastPieces;
+  static inline int& ComputerLastPices = handOver_.ComputerLastPices;
+  static inline int& PlayerMaxLevel = handOver_.PlayerMaxLevel;
 
   // Object
 

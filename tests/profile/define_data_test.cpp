@@ -1,4 +1,5 @@
-// Definitions: search depths per mode, the matched-game curve, the dan table, the scene start.
+// Definitions: search depths per mode, the matched-game curve, the dan table, the scene start, the
+// hand-over values and their reset.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -225,6 +226,46 @@ TEST(DefinitionsTest, StoredKeyNamesOfTheEnumerations) {
   for (auto [key, text] : keys) EXPECT_EQ(ToString(key), text);
   const char* pads[] = {"PadOne", "PadTwo", "PadThree", "PadFour"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ToString(static_cast<PlayerPad>(i)), pads[i]);
+}
+
+// What a scene hands over through the class-wide names is what ResetHandOver puts back: every
+// name reaches the one record the reset assigns, and the record starts at the documented values.
+TEST(DefinitionsTest, ResetHandOverPutsEveryHandedOverValueBack) {
+  DefineData::ChessDb = "other.db";
+  DefineData::FIGHTINGSCENENUM = 999;
+  DefineData::RANK_BOTTOM = 7;
+  DefineData::SPEEDTIME = 0.25f;
+  DefineData::QIPUTITLETEXT = "a record";
+  DefineData::mColor = 1;
+  DefineData::s_romedUserid = "玩家[1234]";
+  DefineData::Palyer_lose = true;
+  DefineData::HeadImageMaxIndex = 3;
+  DefineData::CanjuTextstr = "12";
+  DefineData::DEBUGAI = true;
+  DefineData::BattleTimes = 75;
+  DefineData::PlayerMaxLevel = 1;
+  EXPECT_EQ(DefineData::handOver_.FIGHTINGSCENENUM, 999) << "the name is the record's value";
+
+  DefineData::ResetHandOver();
+  EXPECT_EQ(DefineData::ChessDb, "chess.db");
+  EXPECT_EQ(DefineData::FIGHTINGSCENENUM, 0);
+  EXPECT_EQ(DefineData::LEVELNUM, 0);
+  EXPECT_EQ(DefineData::RANK_TOP, 3);
+  EXPECT_EQ(DefineData::RANK_BOTTOM, 12);
+  EXPECT_EQ(DefineData::FILE_LEFT, 3);
+  EXPECT_EQ(DefineData::FILE_RIGHT, 11);
+  EXPECT_EQ(DefineData::MAX_STEP, 40);
+  EXPECT_EQ(DefineData::CONUNTDOWNTIME, 10);
+  EXPECT_EQ(DefineData::SPEEDTIME, 1.0f);
+  EXPECT_EQ(DefineData::QIPUTITLETEXT, "");
+  EXPECT_EQ(DefineData::mColor, 0);
+  EXPECT_EQ(DefineData::s_romedUserid, "");
+  EXPECT_FALSE(DefineData::Palyer_lose);
+  EXPECT_EQ(DefineData::HeadImageMaxIndex, 10);
+  EXPECT_EQ(DefineData::CanjuTextstr, "");
+  EXPECT_FALSE(DefineData::DEBUGAI);
+  EXPECT_EQ(DefineData::BattleTimes, 0);
+  EXPECT_EQ(DefineData::PlayerMaxLevel, 30);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ class ProfileTest : public testing::Test {
     std::filesystem::create_directories(folder_);
     plat::PlayerPrefs::Open(PrefsPath());
     plat::SetAssetFolder(XQ_ASSET_DIR);
-    DefineData::FIGHTINGSCENENUM = 0;
-    DefineData::DEBUGAI = false;
+    DefineData::ResetHandOver();
 
     plat::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     app_.Frame();
@@ -38,8 +37,7 @@ class ProfileTest : public testing::Test {
 
   void TearDown() override {
     DefineData::SetServices({});
-    DefineData::FIGHTINGSCENENUM = 0;
-    DefineData::DEBUGAI = false;
+    DefineData::ResetHandOver();
     plat::PlayerPrefs::Close();
     std::filesystem::remove_all(folder_);
   }
