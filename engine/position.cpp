@@ -2,8 +2,11 @@
 #include "engine/position.h"
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "engine/notation.h"
 #include "engine/search.h"
 
 namespace xq {
@@ -495,6 +498,24 @@ void Chalgorithm::ChangeSide() {
 
 // Making and taking back moves
 
+namespace {
+
+// With XQ_POSITION_CHECKS, a position with a fault after `operation` ends the program, naming
+// the fault, the operation and its move; without, nothing is looked at.
+inline void CheckPosition([[maybe_unused]] const Chalgorithm& pos,
+                          [[maybe_unused]] const char* operation, [[maybe_unused]] int mv) {
+#if XQ_POSITION_CHECKS
+  const std::string fault = pos.FirstFault();
+  if (fault.empty()) return;
+  std::fprintf(stderr, "position check failed after %s %s: %s\n  board %s\n", operation,
+               mv != 0 ? notation::MoveToText(mv).c_str() : "(no move)", fault.c_str(),
+               pos.ToFEN().c_str());
+  std::abort();
+#endif
+}
+
+}  // namespace
+
 bool Chalgorithm::MakeMove(int mv) {
   mv &= 0xffff;
   const int sqSrc = SRC(mv), sqDst = DST(mv);
@@ -510,9 +531,10 @@ bool Chalgorithm::MakeMove(int mv) {
   const uint32_t dwKey = m_pzobr.dwKey;
   // Step 2.
   const int pcCaptured = MovePiece(mv);
-  // Step 3.
+  // Step 3. Into check: taken back again, refused.
   if (Checked()) {
     UndoMovePiece(mv, pcCaptured);
+    CheckPosition(*this, "MakeMove (refused)", mv);
     return false;
   }
   // Step 4.
@@ -526,6 +548,7 @@ bool Chalgorithm::MakeMove(int mv) {
   m_nHistory++;
   nMoveNum++;
   nDistance++;
+  CheckPosition(*this, "MakeMove", mv);
   return true;
 }
 
@@ -539,6 +562,7 @@ void Chalgorithm::UndoMakeMove() {
   ChangeSide();
   const MoveStruct& entry = m_mvHistory[m_nHistory];
   UndoMovePiece(entry.wmv, entry.ucpcCaptured);
+  CheckPosition(*this, "UndoMakeMove", entry.wmv);
 }
 
 void Chalgorithm::NullMove() {
@@ -551,6 +575,7 @@ void Chalgorithm::NullMove() {
   m_nHistory++;
   nMoveNum++;
   nDistance++;
+  CheckPosition(*this, "NullMove", 0);
 }
 
 void Chalgorithm::UndoNullMove() {
@@ -559,6 +584,7 @@ void Chalgorithm::UndoNullMove() {
   if (nMoveNum > 1) nMoveNum--;
   m_nHistory--;
   ChangeSide();
+  CheckPosition(*this, "UndoNullMove", 0);
 }
 
 // Reading the position
@@ -580,29 +606,58 @@ bool Chalgorithm::HasSingleKing(int sd) const {
   return count == 1;
 }
 
-bool Chalgorithm::IsConsistent() const {
+std::string Chalgorithm::FirstFault() const {
+  auto where = [](int sq) {
+    const std::string text = notation::SquareToText(sq);
+    return text.empty() ? "margin square " + std::to_string(sq) : text;
+  };
   int white = 0, black = 0;
   ZobristStruct key{};
-  uint64_t side[2][4] = {}, king[2][4] = {};
   for (int sq = 0; sq < 256; sq++) {
     const int pc = ucpcSquares[sq];
-    if (pc == 0) continue;
-    if (!IsPieceCode(pc) || !ccInBoard.v[sq]) return false;
+    const int w = sq >> 6;
+    const uint64_t bit = uint64_t{1} << (sq & 63);
+    const bool red = (m_bbSide[0][w] & bit) != 0, blk = (m_bbSide[1][w] & bit) != 0;
+    const bool redKing = (m_bbKing[0][w] & bit) != 0, blkKing = (m_bbKing[1][w] & bit) != 0;
+    if (pc == 0) {
+      if (red || blk || redKing || blkKing)
+        return "the occupancy caches hold a piece on empty " + where(sq);
+      continue;
+    }
+    if (!IsPieceCode(pc)) return where(sq) + " holds code " + std::to_string(pc) + ", no piece";
+    if (!ccInBoard.v[sq]) return "a piece (code " + std::to_string(pc) + ") on " + where(sq);
     const int sd = pc >= 16 ? 1 : 0;
+    const bool king = (pc & 7) == PIECE_KING;
+    if (red != (sd == 0) || blk != (sd == 1) || redKing != (king && sd == 0) ||
+        blkKing != (king && sd == 1)) {
+      return "the occupancy caches disagree with the board on " + where(sq);
+    }
     if (sd == 1) {
       black += cucvlPiecePos[pc - 16][SQUARE_FLIP(sq)];
     } else {
       white += cucvlPiecePos[pc - 8][sq];
     }
     key.Xor(m_pZobrist.Table[ZobristRow(pc)][sq]);
-    side[sd][sq >> 6] |= uint64_t{1} << (sq & 63);
-    if ((pc & 7) == PIECE_KING) king[sd][sq >> 6] |= uint64_t{1} << (sq & 63);
   }
-  if (sdPlayer == 1) key.Xor(m_pZobrist.Player);
-  return white == vlWhite && black == vlBlack && key == m_pzobr &&
-         std::memcmp(side, m_bbSide, sizeof(side)) == 0 &&
-         std::memcmp(king, m_bbKing, sizeof(king)) == 0 && nMoveNum >= 1 && m_nHistory >= 1 &&
-         m_nHistory <= MAX_HISTORY_NUM;
+  if (white != vlWhite) {
+    return "Red's piece-square sum is " + std::to_string(vlWhite) + ", the board's " +
+           std::to_string(white);
+  }
+  if (black != vlBlack) {
+    return "Black's piece-square sum is " + std::to_string(vlBlack) + ", the board's " +
+           std::to_string(black);
+  }
+  if (sdPlayer != 0 && sdPlayer != 1) return "side to move " + std::to_string(sdPlayer);
+  ZobristStruct other = key;
+  other.Xor(m_pZobrist.Player);
+  if (!(m_pzobr == key) && !(m_pzobr == other)) {
+    return "the key is not the one recomputed from the board";
+  }
+  if (nMoveNum < 1 || m_nHistory < 1 || m_nHistory > MAX_HISTORY_NUM) {
+    return "history counters out of bounds: nMoveNum " + std::to_string(nMoveNum) +
+           ", m_nHistory " + std::to_string(m_nHistory);
+  }
+  return {};
 }
 
 }  // namespace xq

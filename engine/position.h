@@ -21,6 +21,17 @@
 
 #include "engine/encoding.h"
 
+// With XQ_POSITION_CHECKS on, every MakeMove, UndoMakeMove, NullMove and UndoNullMove ends with
+// FirstFault, and a fault ends the program with a message that names it, the operation and the
+// move. On by default in debug builds (the sanitizer build is one), off when NDEBUG is set.
+#ifndef XQ_POSITION_CHECKS
+#ifdef NDEBUG
+#define XQ_POSITION_CHECKS 0
+#else
+#define XQ_POSITION_CHECKS 1
+#endif
+#endif
+
 namespace xq {
 
 // RC4 generator that produces the key set: the key schedule with the 256-byte key 0, 1, ...,
@@ -149,8 +160,13 @@ class Chalgorithm {
   // Lowest square holding side sd's king, -1 if it has none; and whether it has exactly one.
   int KingSquare(int sd) const;
   bool HasSingleKing(int sd) const;
-  // Full consistency check of the derived state (sums, key, caches) against the board.
-  bool IsConsistent() const;
+  // The first fault of the position, empty if it has none: a code that is no piece, a piece in
+  // the margin, occupancy caches, piece-square sums or key unlike those recomputed from the
+  // board, a side to move other than 0 or 1, history counters out of their bounds. The key's
+  // side term may be either side's: setsdPlayer sets the side and leaves the key (the game's
+  // take-back does so).
+  std::string FirstFault() const;
+  bool IsConsistent() const { return FirstFault().empty(); }
 
   // Geometry
   bool IN_BOARD(int sq) const { return m_ccInBoard[sq] != 0; }

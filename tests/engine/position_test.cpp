@@ -1,6 +1,7 @@
 // Board, keys, making and taking back moves, the position text reader, the history bounds.
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/search.h"
@@ -92,6 +93,78 @@ TEST(EnginePosition, MakeAndUndoKeepEverythingInStep) {
     EXPECT_TRUE(e->IsConsistent());
   }
 }
+
+// Each row breaks a fresh opening position in one way, as a faulty make or undo might; the
+// check names the fault.
+TEST(EnginePosition, ConsistencyCheckNamesTheFirstFault) {
+  struct Case {
+    const char* name;
+    void (*breakIt)(Chalgorithm& e);
+    const char* fault;  // a part of the message
+  };
+  const Case cases[] = {
+      {"pawn written to the board alone", [](Chalgorithm& e) { e.ucpcSquares[Sq("e5")] = 14; },
+       "occupancy caches disagree with the board on e5"},
+      {"piece taken off the board alone", [](Chalgorithm& e) { e.ucpcSquares[Sq("a1")] = 0; },
+       "occupancy caches hold a piece on empty a1"},
+      {"code that is no piece", [](Chalgorithm& e) { e.ucpcSquares[Sq("e5")] = 15; },
+       "e5 holds code 15, no piece"},
+      {"piece in the margin", [](Chalgorithm& e) { e.ucpcSquares[0] = 12; },
+       "a piece (code 12) on margin square 0"},
+      {"Red's sum", [](Chalgorithm& e) { e.vlWhite += 1; }, "Red's piece-square sum is"},
+      {"Black's sum", [](Chalgorithm& e) { e.vlBlack -= 3; }, "Black's piece-square sum is"},
+      {"side to move", [](Chalgorithm& e) { e.sdPlayer = 2; }, "side to move 2"},
+      {"key", [](Chalgorithm& e) { e.m_pzobr.dwLock1 ^= 1; }, "the key is not"},
+      {"key with a piece too many",
+       [](Chalgorithm& e) { e.m_pzobr.Xor(e.m_pZobrist.Table[0][Sq("e2")]); }, "the key is not"},
+      {"whole-game history", [](Chalgorithm& e) { e.m_nHistory = 0; }, "history counters"},
+      {"short history", [](Chalgorithm& e) { e.nMoveNum = 0; }, "history counters"},
+  };
+  for (const Case& c : cases) {
+    auto e = NewEngine();
+    Play(*e, "h3e3 h10g8");
+    ASSERT_EQ(e->FirstFault(), "") << c.name;
+    c.breakIt(*e);
+    EXPECT_NE(e->FirstFault().find(c.fault), std::string::npos)
+        << c.name << ": " << e->FirstFault();
+    EXPECT_FALSE(e->IsConsistent()) << c.name;
+  }
+  // The plain side setter leaves the key for the other side, as the game's take-back does:
+  // that is no fault.
+  auto e = NewEngine();
+  e->setsdPlayer(1);
+  EXPECT_EQ(e->FirstFault(), "");
+}
+
+#if XQ_POSITION_CHECKS
+// In builds with the checks, the first make or undo on a broken position stops the program and
+// says why.
+TEST(EnginePositionDeathTest, MakeAndUndoStopOnABrokenPosition) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        auto e = NewEngine();
+        e->vlWhite += 1;
+        e->MakeMove(Mv("h3e3"));
+      },
+      "position check failed after MakeMove h3e3: Red's piece-square sum is");
+  EXPECT_DEATH(
+      {
+        auto e = NewEngine();
+        e->MakeMove(Mv("h3e3"));
+        e->ucpcSquares[Sq("e5")] = 22;
+        e->UndoMakeMove();
+      },
+      "after UndoMakeMove h3e3: the occupancy caches disagree with the board on e5");
+  EXPECT_DEATH(
+      {
+        auto e = NewEngine();
+        e->m_pzobr.dwKey ^= 1;
+        e->NullMove();
+      },
+      "after NullMove \\(no move\\): the key is not");
+}
+#endif
 
 TEST(EnginePosition, MoveIntoCheckIsRefusedAndChangesNothing) {
   // The red rook on e2 is the only piece between the kings, so it may not leave the file.

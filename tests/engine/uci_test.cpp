@@ -314,6 +314,22 @@ TEST(EngineUciProgram, BenchSignatureIsStable) {
   EXPECT_NE(status, 0);
 }
 
+// The search's behaviour in figures: the nodes and moves of a small bench. A change to the search
+// that changes them has to say so here (and give the new signature of "bench" at depth 8).
+TEST(EngineUci, BenchAtDepthFiveIsPinned) {
+  std::ostringstream out;
+  EXPECT_EQ(RunBench(out, 5), 74502u);
+  const std::vector<std::string> lines = Lines(out.str());
+  const std::vector<std::string> expected = {
+      "Position 1: 12390 nodes, bestmove i1i2",
+      "Position 2: 26548 nodes, bestmove a9f9",
+      "Position 3: 7032 nodes, bestmove g5g6",
+      "Position 4: 28532 nodes, bestmove c3d5",
+  };
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), expected);
+}
+
 // The real program on two pipes, spoken to line by line as a GUI does.
 class Child {
  public:
