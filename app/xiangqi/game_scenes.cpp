@@ -28,10 +28,12 @@ class StoreNoticeToast : public plat::Component {
     if (notice == plat::PrefsNotice::None) return;
     const std::string text = StoreNoticeText(notice);
     plat::Log("PREFS: told the player: " + text);
-    plat::GameObject* canvas = plat::GameObject::Find("Canvas");
+    // Every scene of the game has a canvas; one without it loses the notice, and the log says
+    // where it went missing.
+    plat::GameObject* canvas = plat::GameObject::FindOrLog("Canvas");
     plat::GameObject* tip =
         canvas ? plat::Templates::Instantiate(kTipToastTemplate, canvas->transform()) : nullptr;
-    if (!tip) return;  // a scene without a canvas: the log line above is all there is
+    if (!tip) return;
     if (auto* label = tip->GetComponentInChildren<plat::Text>()) label->text = text;
   }
 };

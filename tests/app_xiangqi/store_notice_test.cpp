@@ -86,6 +86,14 @@ TEST_F(StoreNotice, StoreThatCannotSaveIsToldWithTheTablesText) {
   EXPECT_TRUE(OpenScene(kGameSceneName).empty());
 }
 
+TEST_F(StoreNotice, SceneWithoutCanvasSaysWhereTheNoticeWentMissing) {
+  plat::SceneManager::Register("Bare", [](plat::Scene&) { plat::GameObject::Create("Lonely"); });
+  std::ofstream(dir_ / "prefs.db", std::ios::binary) << std::string(4000, '\x5a');
+  plat::ScopedLogCapture capture;
+  EXPECT_TRUE(OpenScene("Bare").empty());
+  EXPECT_TRUE(capture.Contains("SCENE: no active object 'Canvas' in scene 'Bare'"));
+}
+
 TEST_F(StoreNotice, HealthyStoreShowsNoToast) {
   plat::ScopedLogCapture capture;
   EXPECT_TRUE(OpenScene("Scenes/MenuScene").empty());
