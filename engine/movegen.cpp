@@ -117,22 +117,22 @@ bool Chalgorithm::LegalMove(int mv) const {
   const int pcDst = ucpcSquares[sqDst];
   if ((pcDst & own) != 0) return false;
   switch (pcSrc - own) {
-    case PIECE_KING:  // Step 2.
+    case PIECE_KING:  // Step 2. King: one step inside the palace.
       return IN_FORT(sqDst) && KING_SPAN(sqSrc, sqDst);
-    case PIECE_ADVISOR:  // Step 3.
+    case PIECE_ADVISOR:  // Step 3. Advisor: one diagonal step inside the palace.
       return IN_FORT(sqDst) && ADVISOR_SPAN(sqSrc, sqDst);
-    case PIECE_BISHOP:  // Step 4.
+    case PIECE_BISHOP:  // Step 4. Elephant: two diagonal steps on its half, eye free.
       return SAME_HALF(sqSrc, sqDst) && BISHOP_SPAN(sqSrc, sqDst) &&
              ucpcSquares[BISHOP_PIN(sqSrc, sqDst)] == 0;
-    case PIECE_KNIGHT: {  // Step 5.
+    case PIECE_KNIGHT: {  // Step 5. Horse: its leg free.
       const int sqPin = KNIGHT_PIN(sqSrc, sqDst);
       return sqPin != sqSrc && ucpcSquares[sqPin] == 0;
     }
-    case PIECE_PAWN:  // Step 6.
+    case PIECE_PAWN:  // Step 6. Pawn: forward, sideways once across the river.
       if (AWAY_HALF(sqDst, sd) && (sqDst == sqSrc - 1 || sqDst == sqSrc + 1)) return true;
       return sqDst == SQUARE_FORWARD(sqSrc, sd);
     case PIECE_ROOK:
-    case PIECE_CANNON: {  // Step 7.
+    case PIECE_CANNON: {  // Step 7. Chariot, cannon: a free line; a cannon takes over a screen.
       int delta;
       if (SAME_RANK(sqSrc, sqDst)) {
         delta = sqDst < sqSrc ? -1 : 1;

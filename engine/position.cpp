@@ -403,7 +403,7 @@ void Chalgorithm::FromFEN(std::string_view fen) {
   // Step 4. Skip the separator; "b" means Black to move.
   if (i + 1 < fen.size() && fen[i + 1] == 'b') ChangeSide();
 
-  // Step 5.
+  // Step 5. Both histories start here.
   SetIrrev();
   SetInitHistory();
 }
@@ -527,9 +527,9 @@ bool Chalgorithm::MakeMove(int mv) {
       m_nHistory >= MAX_HISTORY_NUM) {
     return false;
   }
-  // Step 1.
+  // Step 1. The key before the move, for the history entry.
   const uint32_t dwKey = m_pzobr.dwKey;
-  // Step 2.
+  // Step 2. Move the piece, taking what stands on the destination.
   const int pcCaptured = MovePiece(mv);
   // Step 3. Into check: taken back again, refused.
   if (Checked()) {
@@ -537,14 +537,14 @@ bool Chalgorithm::MakeMove(int mv) {
     CheckPosition(*this, "MakeMove (refused)", mv);
     return false;
   }
-  // Step 4.
+  // Step 4. Hand the move to the other side.
   ChangeSide();
-  // Step 5.
+  // Step 5. Record the move, its capture and whether it gives check in both histories.
   const MoveStruct entry{static_cast<uint16_t>(mv), static_cast<uint8_t>(pcCaptured),
                          static_cast<uint8_t>(Checked()), dwKey};
   mvsList[nMoveNum & (MAX_MOVES - 1)] = entry;
   m_mvHistory[m_nHistory] = entry;
-  // Step 6.
+  // Step 6. Count it: both histories and the distance from the search root.
   m_nHistory++;
   nMoveNum++;
   nDistance++;

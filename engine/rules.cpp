@@ -17,7 +17,7 @@ inline bool Reversible(const MoveStruct& entry) {
 }  // namespace
 
 int Chalgorithm::RepStatus(int nRecur) const {
-  // Step 1.
+  // Step 1. Start at the opponent's move, both sides taken to have checked all along.
   bool bSelfSide = false, bPerpCheck = true, bOppPerpCheck = true;
   // Step 2. The last entry is the opponent's move, the one before it our own, and so on.
   for (int i = m_nHistory - 1; i >= 0 && Reversible(m_mvHistory[i]); i--) {
@@ -33,7 +33,7 @@ int Chalgorithm::RepStatus(int nRecur) const {
     }
     bSelfSide = !bSelfSide;
   }
-  // Step 3.
+  // Step 3. Back at the last capture, null move or the start: no repetition.
   return 0;
 }
 
@@ -45,7 +45,7 @@ int Chalgorithm::RepValue(int nRepStatus) const {
 }
 
 bool Chalgorithm::IsOppMoveSamePiece(int nLimit) const {
-  // Step 1.
+  // Step 1. The opponent's last move must be a plain move.
   int i = m_nHistory - 1;
   if (i < 1 || !Reversible(m_mvHistory[i])) return false;
   // Steps 2 and 3. Each earlier move of the mover must have brought the piece to the square

@@ -216,7 +216,7 @@ int Chalgorithm::SearchQuiesc(int vlAlpha, int vlBeta) {
   }
   SortMovesByScore(mvs, scores, n);
 
-  // Step 4.
+  // Step 4. Search the moves in that order; a cut-off ends the node.
   for (int i = 0; i < n; i++) {
     if (!MakeMove(mvs[i])) continue;
     const int vl = -SearchQuiesc(-vlBeta, -vlAlpha);
@@ -262,7 +262,7 @@ int Chalgorithm::SearchFull(int vlAlpha, int vlBeta, int depth, bool bNoNull) {
     if (vl >= vlBeta) return vl;
   }
 
-  // Step 5.
+  // Step 5. Move order: killers, then the rest by history.
   SortStruct sort;
   sort.Inita(*this, 0);
   int vlBest = -MATE_VALUE, nHashFlag = HASH_ALPHA, mvBest = 0;
@@ -293,7 +293,7 @@ int Chalgorithm::SearchFull(int vlAlpha, int vlBeta, int depth, bool bNoNull) {
   // Step 7. No legal move: mate or no move at all, both lost.
   if (vlBest == -MATE_VALUE) return nDistance - MATE_VALUE;
 
-  // Step 8.
+  // Step 8. Store the result, and credit the best move to history and killers.
   RecordHash(nHashFlag, vlBest, depth, mvBest);
   if (mvBest != 0) SetBestMove(mvBest, depth);
   return vlBest;
@@ -302,13 +302,13 @@ int Chalgorithm::SearchFull(int vlAlpha, int vlBeta, int depth, bool bNoNull) {
 // Root
 
 int Chalgorithm::SearchRoot(int depth) {
-  // Step 1.
+  // Step 1. Move order: the last iteration's best move first.
   SortStruct sort;
   sort.Inita(*this, m_tagSearch.mvResult);
   int vlBest = -MATE_VALUE;
   bool bFirst = true;
 
-  // Step 2.
+  // Step 2. The first move with a full window, the others with a null window first.
   int mv;
   while ((mv = sort.Next(*this)) != 0) {
     if (!bFirst) CheckHardLimit();
@@ -335,7 +335,7 @@ int Chalgorithm::SearchRoot(int depth) {
     }
   }
 
-  // Step 3.
+  // Step 3. Store the root's result and credit its move.
   RecordHash(HASH_PV, vlBest, depth, m_tagSearch.mvResult);
   SetBestMove(m_tagSearch.mvResult, depth);
   return vlBest;
@@ -349,7 +349,7 @@ bool Chalgorithm::SearchMain() {
   std::memset(m_tagSearch.mvKillers, 0, sizeof(m_tagSearch.mvKillers));
   std::memset(static_cast<void*>(m_tagSearch.HashTable), 0, sizeof(m_tagSearch.HashTable));
 
-  // Step 2.
+  // Step 2. Start the clock and the counters.
   const int64_t tStart = g_tick();
   s_tStart = tStart;
   s_bHardStop = false;
@@ -403,7 +403,7 @@ bool Chalgorithm::SearchMain() {
     ClearStop();
   }
 
-  // Step 5.
+  // Step 5. The move is in mvResult.
   return true;
 }
 
