@@ -52,6 +52,10 @@ TEST_F(EngineFacade, PlayerMoveThenTakingItBack) {
   EXPECT_EQ(dll.ucpcSquares(dll.m_COORD_XY(10, 10)), 13);
   EXPECT_EQ(dll.GET_m_nHistory(), 1);
   EXPECT_EQ(dll.Get_nMoveNum(), 1);
+  // The key still carries Black's side term, as SetPlayer leaves it: that is no fault, and the
+  // next move passes the check that debug builds make after every move.
+  EXPECT_EQ(DllInterfaceManager::Engine().FirstFault(), "");
+  EXPECT_TRUE(dll.MakeMove(mv));
 }
 
 TEST_F(EngineFacade, MoveIntoCheckIsRefused) {

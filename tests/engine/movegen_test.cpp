@@ -412,7 +412,7 @@ TEST(EnginePerft, OwnPositionsMatchTheReference) {
     auto e = NewEngine(c.fen);
     const uint64_t expected = RefBoard::FromFen(c.fen).Perft(c.depth);
     EXPECT_EQ(Perft(*e, c.depth), expected) << c.name;
-    EXPECT_TRUE(e->IsConsistent()) << c.name;
+    EXPECT_EQ(e->FirstFault(), "") << c.name;
   }
 }
 

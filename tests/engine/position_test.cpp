@@ -22,7 +22,7 @@ TEST(EnginePosition, StartPositionIsBalancedAndRedMovesFirst) {
   EXPECT_EQ(e->Evaluate(), 3);
   EXPECT_EQ(e->sdPlayer, 0);
   EXPECT_EQ(e->ToFEN(), "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w");
-  EXPECT_TRUE(e->IsConsistent());
+  EXPECT_EQ(e->FirstFault(), "");
   // Red's key starts from a cleared board with no Player key in it.
   EXPECT_EQ(e->nMoveNum, 1);
   EXPECT_EQ(e->m_nHistory, 1);
@@ -82,7 +82,7 @@ TEST(EnginePosition, MakeAndUndoKeepEverythingInStep) {
       const Snapshot atPly(*e);
       const int mv = legal[random() % legal.size()];
       ASSERT_TRUE(e->MakeMove(mv));
-      ASSERT_TRUE(e->IsConsistent()) << fen << " after " << made << " moves";
+      ASSERT_EQ(e->FirstFault(), "") << fen << " after " << made << " moves";
       e->UndoMakeMove();
       ASSERT_TRUE(Snapshot(*e) == atPly);
       ASSERT_TRUE(e->MakeMove(mv));
@@ -90,7 +90,7 @@ TEST(EnginePosition, MakeAndUndoKeepEverythingInStep) {
     }
     for (int i = 0; i < made; i++) e->UndoMakeMove();
     EXPECT_TRUE(Snapshot(*e) == before) << fen;
-    EXPECT_TRUE(e->IsConsistent());
+    EXPECT_EQ(e->FirstFault(), "");
   }
 }
 
@@ -216,7 +216,7 @@ TEST(EnginePosition, PositionTextReader) {
       EXPECT_EQ(e->ucpcSquares[Sq(sq)], pc) << c.name << " " << sq;
     }
     EXPECT_EQ(e->sdPlayer, c.sd) << c.name;
-    EXPECT_TRUE(e->IsConsistent()) << c.name;
+    EXPECT_EQ(e->FirstFault(), "") << c.name;
   }
 }
 
@@ -267,7 +267,7 @@ TEST(EnginePosition, VeryLongGameStaysWithinTheHistories) {
   EXPECT_LT(firstFull, made - LIMIT_DEPTH);
   // The count since the last capture keeps growing past the short list's room.
   EXPECT_EQ(e->Get_nMoveNum(), made + 1);
-  EXPECT_TRUE(e->IsConsistent());
+  EXPECT_EQ(e->FirstFault(), "");
   // Repetition walks still work over the full history.
   EXPECT_NE(e->RepStatus(3), 0);
 

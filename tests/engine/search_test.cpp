@@ -132,7 +132,7 @@ TEST_F(EngineSearch, SearchLeavesThePositionAsItFoundIt) {
     const Snapshot before(*e);
     const int mv = Search(*e, 5);
     EXPECT_TRUE(Snapshot(*e) == before) << fen;
-    EXPECT_TRUE(e->IsConsistent()) << fen;
+    EXPECT_EQ(e->FirstFault(), "") << fen;
     EXPECT_TRUE(e->LegalMove(mv) && e->MakeMove(mv)) << fen;
   }
 }
@@ -198,7 +198,7 @@ TEST_F(EngineSearch, StopFromAnotherThread) {
   Chalgorithm::RequestStop();
   worker.join();
   EXPECT_TRUE(Snapshot(*e) == before);
-  EXPECT_TRUE(e->IsConsistent());
+  EXPECT_EQ(e->FirstFault(), "");
   const int mv = e->GetResult();
   EXPECT_TRUE(e->LegalMove(mv));
 
@@ -324,7 +324,7 @@ TEST_F(EngineSearch, HardLimitEndsALongIteration) {
   EXPECT_LE(Chalgorithm::NodeCount(), hardNodes + 2 + kClockCheckNodes);
   EXPECT_EQ(mv, iterations.back().mvBest);
   EXPECT_TRUE(Snapshot(*e) == before);
-  EXPECT_TRUE(e->IsConsistent());
+  EXPECT_EQ(e->FirstFault(), "");
   EXPECT_FALSE(Chalgorithm::StopRequested());
 
   // With the clock still again the next search runs to its depth.
