@@ -1,32 +1,22 @@
 // A small game table for the board controller's tests: the 32 named pieces with their two
 // images, the 90 board points laid out with Red at the bottom, the two last-move markers and
 // MovePosItem, plus the profile, pool and sound managers, on a virtual clock with the real engine
-// and stored preferences in a temporary folder.
+// and stored preferences in a temporary folder (the table's shared fixture,
+// tests/table_common/table_fixture.h).
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "data/json_manager.h"
-#include "engine/facade.h"
-#include "platform/base/log.h"
-#include "platform/media/audio.h"
-#include "platform/scene/application.h"
 #include "platform/scene/ui_graphics.h"
-#include "platform/scene/world.h"
-#include "platform/services/prefs.h"
-#include "platform/services/system.h"
-#include "profile/define_data.h"
-#include "table/game_pad.h"
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
 #include "table/tag.h"
+#include "tests/table_common/table_fixture.h"
 
 namespace gp_test {
 
@@ -35,57 +25,15 @@ using plat::Vec3;
 
 constexpr float kCell = 56;  // distance between two board points
 
-inline xq::DllInterfaceManager& Dll() {
-  return xq::DllInterfaceManager::Instance();
-}
+using table_test::Dll;
+using table_test::Mv;
+using table_test::Sq;
 
-// The engine square of a move text's square: file letter a..i, rank 1..10 from Red's side.
-inline int Sq(const std::string& text) {
-  return (3 + (text[0] - 'a')) + 16 * (13 - std::stoi(text.substr(1)));
-}
-// "h3e3" -> engine move.
-inline int Mv(const std::string& text) {
-  size_t split = 1;
-  while (split < text.size() && std::isdigit(static_cast<unsigned char>(text[split]))) split++;
-  return Sq(text.substr(0, split)) + 256 * Sq(text.substr(split));
-}
-
-class BoardTest : public testing::Test {
+class BoardTest : public table_test::TableTest {
  public:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path(testing::TempDir()) /
-              ("table_game_pad_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
-    plat::SetAssetFolder(XQ_ASSET_DIR);
-    plat::Audio::SetClock([this] { return app.time().clock().realtimeSinceStartup(); });
-    xq::Chalgorithm::SetRandomSeed(7);
-    GamePad::m_ptagChess = TagChess{};
-    DefineData::whoWin = 0;
-    DefineData::mColor = 1;
-    DefineData::LEVELNUM = 0;
+    TableTest::SetUp();
     plat::PlayerPrefs::SetInt("AILevel", 2);
-  }
-
-  void TearDown() override {
-    StopTheSearch();
-    xq::Chalgorithm::SetTickCounter(nullptr);
-    xq::Chalgorithm::SetIterationObserver(nullptr, nullptr);
-    plat::Audio::SetClock({});
-    plat::PlayerPrefs::Close();
-    std::filesystem::remove_all(folder_);
-  }
-
-  // A search the test left running still reads the engine's hooks (its tick counter, its
-  // observer): it is stopped and joined before they are put back, as leaving the table does.
-  static void StopTheSearch() {
-    GamePad* pad = GamePad::Ins();
-    if (!pad || !pad->thread.joinable()) return;
-    if (pad->IsSearching()) xq::DllInterfaceManager::Instance().StopSearch();
-    pad->thread.join();
-    xq::Chalgorithm::ClearStop();
   }
 
   // Builds the table and wakes it; the game itself starts with StartGame (as the interface
@@ -102,9 +50,9 @@ class BoardTest : public testing::Test {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<plat::Canvas>();
     canvas->AddComponent<plat::CanvasScaler>();
-    GameObject* pad = GameObject::Create("Pad", canvas);
-    pad->transform()->SetSizeDelta({540, 600});
-    GameObject* pos = GameObject::Create("Pos", pad);
+    GameObject* board = GameObject::Create("Pad", canvas);
+    board->transform()->SetSizeDelta({540, 600});
+    GameObject* pos = GameObject::Create("Pos", board);
     for (int x = 3; x <= 11; ++x) {
       for (int y = 3; y <= 12; ++y) {
         GameObject* point =
@@ -114,7 +62,7 @@ class BoardTest : public testing::Test {
         point->AddComponent<plat::Image>()->color = plat::Color{1, 1, 1, 0};
       }
     }
-    GameObject* chess = GameObject::Create("Chess", pad);
+    GameObject* chess = GameObject::Create("Chess", board);
     const struct {
       const char* name;
       int count;
@@ -135,44 +83,33 @@ class BoardTest : public testing::Test {
         }
       }
     }
-    GameObject* rest = GameObject::Create("MovePosItem", pad);
+    GameObject* rest = GameObject::Create("MovePosItem", board);
     GameObject::Create("shadow", rest)->transform()->SetLocalPosition({0, -4, 0});
     GameObject::Create("face", rest);
-    GameObject::Create("mMoveItemBeginPos_People", pad)->AddComponent<plat::Image>();
-    GameObject::Create("mMoveItemEndPos_People", pad)->AddComponent<plat::Image>();
-    gamePad = pad->AddComponent<GamePad>();
+    GameObject::Create("mMoveItemBeginPos_People", board)->AddComponent<plat::Image>();
+    GameObject::Create("mMoveItemEndPos_People", board)->AddComponent<plat::Image>();
+    pad = board->AddComponent<GamePad>();
     app.Frame();
   }
 
   void StartTable(int mode) {
     BuildTable(mode);
-    gamePad->StartGame();
+    pad->StartGame();
     app.Frame();
   }
 
   // The level menu's start button, then the half second in which the pieces settle.
   void StartAIGame() {
-    gamePad->InitChessPadByFEN(1);
+    pad->InitChessPadByFEN(1);
     app.RunFor(0.5);
   }
 
   // ---- Looking at the board ----
 
-  GameObject* PointObject(int x, int y) {
-    return GameObject::Find("ImagePos_" + std::to_string(x) + "_" + std::to_string(y));
-  }
-  // The point (x, y) of an engine square as the table shows it.
-  std::pair<int, int> PointOf(int sq) {
-    int x, y;
-    gamePad->PointOfSquare(sq, x, y);
-    return {x, y};
-  }
   // The piece object standing on the point of an engine square, or null.
   GameObject* PieceOn(const std::string& square) {
     auto [x, y] = PointOf(Sq(square));
-    return PoolManager::Ins()
-        ->getSpriteByTag(gamePad->ChessObj.get(), gamePad->getTagByInitXY(x, y))
-        .first;
+    return PoolManager::Ins()->getSpriteByTag(pad->ChessObj.get(), pad->getTagByInitXY(x, y)).first;
   }
   bool MarkerShown(int x, int y) {
     return PointObject(x, y)->GetComponent<plat::Image>()->color.a > 0.5f;
@@ -215,34 +152,19 @@ class BoardTest : public testing::Test {
     TapPoint(dx, dy);
   }
 
-  // The table waits for nothing: nobody is searching, moving or undoing.
-  bool Idle() const {
-    return !gamePad->m_bIsAIPlaying && !gamePad->m_bIsAiResponseMove && !gamePad->m_bIsTiping &&
-           !gamePad->m_bIsUndoing;
-  }
   // Runs frames (1/60 s of the virtual clock each) until `done`, or false after a generous
   // real-time limit (the search runs on a real thread).
   bool RunUntil(const std::function<bool()>& done, double realSeconds = 60) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(realSeconds))
-        return false;
-      if (gamePad->IsSearching()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      app.Frame();
-    }
-    return true;
-  }
-  bool WaitIdle() {
-    return RunUntil([this] { return Idle() || GamePad::m_ptagChess.bGameOver; });
+    return WaitUntil(done, realSeconds);
   }
 
   // Loads a position into the engine in place of the one set up, and draws it.
   void LoadPosition(const std::string& fen) {
     auto* pool = PoolManager::Ins();
     pool->clearChessItemTag();
-    pool->clearChessItemHide(gamePad->ChessObj.get());
+    pool->clearChessItemHide(pad->ChessObj.get());
     Dll().SetQipuDataFen(fen);
-    gamePad->GoToCDrawChess();
+    pad->GoToCDrawChess();
     app.Frame();
   }
 
@@ -253,14 +175,9 @@ class BoardTest : public testing::Test {
     return Dll().GetResult();
   }
 
-  plat::Application app;
   DefineData* defineData = nullptr;
   JsonManager* json = nullptr;
   SoundManager* sounds = nullptr;
-  GamePad* gamePad = nullptr;
-
- private:
-  std::filesystem::path folder_;
 };
 
 }  // namespace gp_test

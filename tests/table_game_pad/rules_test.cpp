@@ -35,7 +35,7 @@ class RulesTest : public BoardTest {
     json->m_tagChaView = std::make_unique<JsonManager::ChallengeList>();
     json->m_tagChaView->push_back({1, fen, "", false, 0});
     DefineData::LEVELNUM = 1;
-    gamePad->StartGame();
+    pad->StartGame();
     app.Frame();
   }
   // Two-player moves, each shown to its end before the next.
@@ -55,7 +55,7 @@ TEST_F(RulesTest, WholeGameAgainstTheComputerEndsInMate) {
   StartAIGame();
   plat::ScopedLogCapture log;
   for (int move = 0; move < 150 && !GamePad::m_ptagChess.bGameOver; ++move) {
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(WaitForPlayer());
     if (GamePad::m_ptagChess.bGameOver) break;
     ASSERT_EQ(Dll().getsdPlayer(), 0);
     const int history = Dll().GET_m_nHistory();
@@ -76,7 +76,7 @@ TEST_F(RulesTest, WholeGameAgainstTheComputerEndsInMate) {
   TapMove("e1e2");
   app.RunFor(3);
   EXPECT_EQ(Dll().GET_m_nHistory(), history);
-  EXPECT_FALSE(gamePad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove);
 }
 
 TEST_F(RulesTest, MateByThePlayerInAPuzzle) {
@@ -89,9 +89,9 @@ TEST_F(RulesTest, MateByThePlayerInAPuzzle) {
   EXPECT_TRUE(log.Contains("结果:长将死棋红方胜"));
   EXPECT_TRUE(log.Contains("死棋~"));
   EXPECT_FALSE(log.Contains("玩家将了嘿1~")) << "a mate is not announced as a check";
-  EXPECT_FALSE(gamePad->m_bIsAIPlaying) << "the flow stops at the mate";
+  EXPECT_FALSE(pad->m_bIsAIPlaying) << "the flow stops at the mate";
   app.RunFor(2);
-  EXPECT_FALSE(gamePad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove);
 }
 
 TEST_F(RulesTest, StalemateCountsAsMate) {
@@ -114,8 +114,8 @@ TEST_F(RulesTest, PerpetualCheckByEitherSideIsADraw) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    if (!gamePad) BuildTable(kDouble);
-    gamePad->Restart();
+    if (!pad) BuildTable(kDouble);
+    pad->Restart();
     LoadPosition(c.fen);
     plat::ScopedLogCapture log;
     PlayTwoPlayer(Repeat(c.cycle, 4));
@@ -133,7 +133,7 @@ TEST_F(RulesTest, FortyPliesWithoutCaptureEndOnlyAfterAPersonsMoveAgainstTheComp
   plat::ScopedLogCapture log;
   int plies = 0;
   while (!GamePad::m_ptagChess.bGameOver && plies < 60) {
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(WaitForPlayer());
     if (GamePad::m_ptagChess.bGameOver) break;
     ASSERT_EQ(Dll().getsdPlayer(), 0);
     TapMove(EngineMove(1));
@@ -147,7 +147,7 @@ TEST_F(RulesTest, FortyPliesWithoutCaptureEndOnlyAfterAPersonsMoveAgainstTheComp
   // Between two people the same count ends nothing, and a capture made after the limit does
   // not restart it (the limit is looked at first).
   DefineData::FIGHTINGSCENENUM = kDouble;
-  gamePad->Restart();
+  pad->Restart();
   LoadPosition("3k5/9/9/9/p8/9/9/9/9/R3K4 w");
   PlayTwoPlayer(Repeat("e1e2 d10d9 e2e1 d9d10", 11));
   EXPECT_FALSE(GamePad::m_ptagChess.bGameOver);
@@ -196,15 +196,15 @@ TEST_F(RulesTest, ComputerTakingTheLastAttackerAsTheCountPassesFortyEndsTheGame)
   LoadPosition(kGeneralAndChariot);
   plat::ScopedLogCapture log;
   for (int move = 1; move <= 19; ++move) {
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(WaitForPlayer());
     ASSERT_FALSE(GamePad::m_ptagChess.bGameOver) << "move " << move;
     TapMove(move % 2 ? "d1d2" : "d2d1");
   }
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   ASSERT_EQ(Dll().Get_nMoveNum(), 39);
   ASSERT_EQ(Dll().ucpcSquares(Sq("f10")), 16);
   TapMove("a9f9");
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   ASSERT_TRUE(GamePad::m_ptagChess.bGameOver) << "the game went on";
   EXPECT_EQ(Dll().ucpcSquares(Sq("f9")), 16) << "the computer took the chariot";
   EXPECT_EQ(Dll().Get_nMoveNum(), 41);
@@ -252,7 +252,7 @@ TEST_F(RulesTest, GameAgainstTheComputerEndsWhenItsMoveFillsTheHistory) {
   plat::ScopedLogCapture log;
   TapMove("d1d2");
   ASSERT_FALSE(GamePad::m_ptagChess.bGameOver);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   EXPECT_TRUE(GamePad::m_ptagChess.bGameOver) << "the game went on with a full history";
   EXPECT_TRUE(Dll().IsHistoryFull());
   EXPECT_EQ(Dll().Get_nMoveNum(), 41);
@@ -279,8 +279,8 @@ TEST_F(RulesTest, CaptureOfACannonPlaysBothSoundsButNotWithCheck) {
   EXPECT_TRUE(log.Contains("玩家将了嘿1~"));
   // The captured soldier left the board with a fresh tag no other piece carries.
   int offBoard = 0;
-  for (int i = 0; i < gamePad->ChessObj->childCount(); ++i) {
-    GameObject* piece = gamePad->ChessObj->child(i);
+  for (int i = 0; i < pad->ChessObj->childCount(); ++i) {
+    GameObject* piece = pad->ChessObj->child(i);
     if (piece->name == "Image_BlackItem_Bin1") {
       EXPECT_FALSE(piece->activeSelf());
       offBoard = piece->GetComponent<Tag>()->Mytag;
@@ -297,23 +297,23 @@ TEST_F(RulesTest, RecordModeReplaysPastAMateAndADraw) {
   records[0].m_strChessPoint = "4k4/R8/9/9/9/9/9/9/9/1R1K5";
   defineData->QiPuTemp = &records;
   DefineData::QIPUSTAGEINDEX = 3;
-  gamePad->StartGame();
+  pad->StartGame();
   app.Frame();
-  EXPECT_TRUE(gamePad->m_bIsTwoSide);
+  EXPECT_TRUE(pad->m_bIsTwoSide);
   plat::ScopedLogCapture log;
   // Board taps are not taken in a replay; the replay's steps are.
   TapMove("b1b10");
   EXPECT_EQ(Dll().GET_m_nHistory(), 1);
-  gamePad->qipuStep(4, 12);
-  gamePad->qipuStep(4, 3);
+  pad->qipuStep(4, 12);
+  pad->qipuStep(4, 3);
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   EXPECT_TRUE(log.Contains("结果:长将死棋红方胜"));
   EXPECT_FALSE(GamePad::m_ptagChess.bGameOver) << "a replay goes on after a mate";
   app.RunFor(1);
   EXPECT_TRUE(Idle());
   // One step back, as the replay's previous button does.
-  EXPECT_TRUE(gamePad->IsAllowUndo());
-  gamePad->UndoMove(false);
+  EXPECT_TRUE(pad->IsAllowUndo());
+  pad->UndoMove(false);
   app.RunFor(1);
   EXPECT_EQ(Dll().GET_m_nHistory(), 1);
   EXPECT_EQ(Dll().getsdPlayer(), 0);

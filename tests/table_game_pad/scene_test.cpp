@@ -1,111 +1,26 @@
 // The board controller in the real game scene: the level menu starts it, taps land on the
 // scene's own board points, and a whole game against the computer runs to its result panel.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 
-#include "engine/facade.h"
-#include "platform/base/log.h"
-#include "platform/media/audio.h"
-#include "platform/media/renderer.h"
-#include "platform/media/resources.h"
-#include "platform/scene/application.h"
-#include "platform/scene/world.h"
-#include "platform/services/prefs.h"
-#include "platform/services/system.h"
-#include "profile/define_data.h"
 #include "table/ai_game_menu.h"
-#include "table/game_pad.h"
-#include "table/game_pad_ui.h"
-#include "table/game_scene_builder.h"
 #include "table/pool_manager.h"
 #include "table/tag.h"
 #include "table/win_or_loss.h"
+#include "tests/table_common/table_fixture.h"
 
 namespace {
 
 using plat::GameObject;
 
-xq::DllInterfaceManager& Dll() {
-  return xq::DllInterfaceManager::Instance();
-}
+using table_test::Dll;
 
-class GameSceneBoardTest : public testing::Test {
+class GameSceneBoardTest : public table_test::GameSceneTest {
  public:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ =
-        std::filesystem::path(testing::TempDir()) /
-        ("table_game_pad_scene_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
-    plat::SetAssetFolder(XQ_ASSET_DIR);
-    plat::InstallMediaHooks();
-    plat::Audio::SetClock([this] { return app.time().clock().realtimeSinceStartup(); });
-    xq::Chalgorithm::SetRandomSeed(11);
-    GamePad::m_ptagChess = TagChess{};
-    DefineData::mColor = 1;
-    DefineData::BattleTimes = DefineData::Battleround = 0;
-    RegisterGameScene();
-  }
-  void TearDown() override {
-    plat::Audio::SetClock({});
-    plat::PlayerPrefs::Close();
-    std::filesystem::remove_all(folder_);
-  }
-
-  void Open(int mode) {
-    DefineData::FIGHTINGSCENENUM = mode;
-    plat::SceneManager::LoadScene(kGameSceneName);
-    app.Frame();
-    pad = GamePad::Ins();
-    ASSERT_NE(pad, nullptr);
-    ASSERT_NE(GamePadUI::Ins(), nullptr);
-  }
-  void Tap(GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-    plat::InputEvent e;
-    e.position = go->transform()->ScreenRect().Center();
-    e.type = plat::InputEvent::Type::PointerDown;
-    app.PushEvent(e);
-    app.Frame();
-    e.type = plat::InputEvent::Type::PointerUp;
-    app.PushEvent(e);
-    app.Frame();
-  }
   GameObject* Child(GameObject* parent, const std::string& name) {
     plat::Transform* t = parent ? parent->transform()->Find(name) : nullptr;
     return t ? t->gameObject() : nullptr;
-  }
-  void TapSquareOf(int sq) {
-    int x, y;
-    pad->PointOfSquare(sq, x, y);
-    Tap(GameObject::Find("ImagePos_" + std::to_string(x) + "_" + std::to_string(y)));
-  }
-  void TapMove(int mv) {
-    TapSquareOf(mv & 255);
-    TapSquareOf(mv >> 8);
-  }
-  bool Idle() const {
-    return !pad->m_bIsAIPlaying && !pad->m_bIsAiResponseMove && !pad->m_bIsTiping &&
-           !pad->m_bIsUndoing;
-  }
-  bool WaitUntil(const std::function<bool()>& done, double realSeconds = 60) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(realSeconds))
-        return false;
-      if (pad->IsSearching()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      app.Frame();
-    }
-    return true;
   }
   // The level menu: a colour ("Toggle1" red, "Toggle2" black), then start.
   void StartFromLevelMenu(const char* colour) {
@@ -115,12 +30,6 @@ class GameSceneBoardTest : public testing::Test {
     Tap(menu->OnClickStart.get());
     app.RunFor(0.5);
   }
-
-  plat::Application app;
-  GamePad* pad = nullptr;
-
- private:
-  std::filesystem::path folder_;
 };
 
 TEST_F(GameSceneBoardTest, BlackFromTheLevelMenuTurnsTheBoardAndTheComputerOpens) {

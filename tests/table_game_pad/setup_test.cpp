@@ -13,11 +13,10 @@ void ExpectBoardMatchesEngine(BoardTest& t) {
   int onBoard = 0;
   for (int x = 3; x <= 11; ++x) {
     for (int y = 3; y <= 12; ++y) {
-      const int pc = Dll().ucpcSquares(t.gamePad->SquareOfPoint(x, y));
-      GameObject* piece =
-          PoolManager::Ins()
-              ->getSpriteByTag(t.gamePad->ChessObj.get(), t.gamePad->getTagByInitXY(x, y))
-              .first;
+      const int pc = Dll().ucpcSquares(t.pad->SquareOfPoint(x, y));
+      GameObject* piece = PoolManager::Ins()
+                              ->getSpriteByTag(t.pad->ChessObj.get(), t.pad->getTagByInitXY(x, y))
+                              .first;
       if (pc == 0) {
         EXPECT_EQ(piece, nullptr) << x << "," << y;
         continue;
@@ -35,8 +34,8 @@ void ExpectBoardMatchesEngine(BoardTest& t) {
     }
   }
   int active = 0;
-  for (int i = 0; i < t.gamePad->ChessObj->childCount(); ++i) {
-    GameObject* piece = t.gamePad->ChessObj->child(i);
+  for (int i = 0; i < t.pad->ChessObj->childCount(); ++i) {
+    GameObject* piece = t.pad->ChessObj->child(i);
     const int tag = piece->GetComponent<Tag>()->Mytag;
     if (piece->activeSelf()) {
       ++active;
@@ -51,7 +50,7 @@ void ExpectBoardMatchesEngine(BoardTest& t) {
 TEST_F(BoardTest, TwoPlayersGetTheOpeningUnturnedWithNobodyComputer) {
   StartTable(kDouble);
   EXPECT_FALSE(GamePad::m_ptagChess.bFlipped);
-  EXPECT_TRUE(gamePad->m_bIsTwoSide);
+  EXPECT_TRUE(pad->m_bIsTwoSide);
   EXPECT_EQ(Dll().getsdPlayer(), 0);
   EXPECT_FALSE(defineData->m_tagOfflineSetting.m_bIsAI[0]);
   EXPECT_FALSE(defineData->m_tagOfflineSetting.m_bIsAI[1]);
@@ -61,13 +60,13 @@ TEST_F(BoardTest, TwoPlayersGetTheOpeningUnturnedWithNobodyComputer) {
   EXPECT_GT(PointObject(7, 3)->transform()->localPosition().y,
             PointObject(7, 12)->transform()->localPosition().y);
   // The markers start hidden.
-  EXPECT_FALSE(gamePad->mMoveItemBeginPos_People->activeSelf());
-  EXPECT_FALSE(gamePad->mMoveItemEndPos_People->activeSelf());
+  EXPECT_FALSE(pad->mMoveItemBeginPos_People->activeSelf());
+  EXPECT_FALSE(pad->mMoveItemEndPos_People->activeSelf());
 
   // Restarting keeps two players and the unturned board.
-  gamePad->Restart();
+  pad->Restart();
   app.RunFor(0.5);
-  EXPECT_TRUE(gamePad->m_bIsTwoSide);
+  EXPECT_TRUE(pad->m_bIsTwoSide);
   EXPECT_FALSE(GamePad::m_ptagChess.bFlipped);
   EXPECT_FALSE(defineData->m_tagOfflineSetting.m_bIsAI[0]);
   ExpectBoardMatchesEngine(*this);
@@ -76,22 +75,22 @@ TEST_F(BoardTest, TwoPlayersGetTheOpeningUnturnedWithNobodyComputer) {
 TEST_F(BoardTest, PlayerWithBlackGetsATurnedBoardAndTheComputerOpens) {
   DefineData::mColor = 0;  // the level menu's colour: Black
   BuildTable(kAI);
-  gamePad->StartGame();
+  pad->StartGame();
   EXPECT_EQ(Dll().GET_m_nHistory(), 1) << "the AI mode waits for its level menu";
-  gamePad->InitChessPadByFEN(kAI);  // the level menu's start button
+  pad->InitChessPadByFEN(kAI);  // the level menu's start button
   EXPECT_TRUE(GamePad::m_ptagChess.bFlipped);
-  EXPECT_EQ(gamePad->m_nMyColor, 1);
-  EXPECT_TRUE(gamePad->mIsCurComputerFirst);
+  EXPECT_EQ(pad->m_nMyColor, 1);
+  EXPECT_TRUE(pad->mIsCurComputerFirst);
   EXPECT_TRUE(defineData->m_tagOfflineSetting.m_bIsAI[0]);
   EXPECT_FALSE(defineData->m_tagOfflineSetting.m_bIsAI[1]);
-  EXPECT_TRUE(gamePad->m_bIsAiResponseMove) << "the computer opens at once";
+  EXPECT_TRUE(pad->m_bIsAiResponseMove) << "the computer opens at once";
   // (The engine is not looked at while it searches.) The player's black pieces are at the
   // bottom and look black; Red's general is at the top.
   EXPECT_EQ(PieceOn("e10")->name, "Image_BlackItem_Shuai1");
   EXPECT_EQ(PointOf(Sq("e10")), std::make_pair(7, 12));
   EXPECT_EQ(PointOf(Sq("e1")), std::make_pair(7, 3));
 
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   EXPECT_EQ(Dll().getsdPlayer(), 1);
   const int mv = GamePad::m_ptagChess.mvLast;
@@ -106,15 +105,15 @@ TEST_F(BoardTest, RankedColourDrawDecidesTheSides) {
   StartTable(kRank);
   for (int game = 0; game < 40 && !(seen[0] && seen[1]); ++game) {
     if (game > 0) {
-      ASSERT_TRUE(WaitIdle());
-      gamePad->Restart();
+      ASSERT_TRUE(WaitForPlayer());
+      pad->Restart();
     }
-    const bool playerRed = gamePad->m_nMyColor == 0;
-    seen[gamePad->m_nMyColor] = true;
+    const bool playerRed = pad->m_nMyColor == 0;
+    seen[pad->m_nMyColor] = true;
     EXPECT_EQ(GamePad::m_ptagChess.bFlipped, !playerRed);
     EXPECT_EQ(defineData->m_tagOfflineSetting.m_bIsAI[0], !playerRed);
     EXPECT_EQ(defineData->m_tagOfflineSetting.m_bIsAI[1], playerRed);
-    EXPECT_EQ(gamePad->m_bIsAiResponseMove, !playerRed) << "the computer with Red opens";
+    EXPECT_EQ(pad->m_bIsAiResponseMove, !playerRed) << "the computer with Red opens";
   }
   EXPECT_TRUE(seen[0] && seen[1]);
 }
@@ -125,35 +124,35 @@ TEST_F(BoardTest, PuzzleWithBlackToMoveIsDrawnUnturned) {
   json->m_tagChaView->push_back({7, "4k4/9/9/9/9/9/9/9/9/3RK4", "", false, 0});
   json->m_tagChaView->push_back({8, "3k5/4r4/9/9/9/9/9/9/9/4K4 b", "", false, 0});
   DefineData::LEVELNUM = 8;
-  gamePad->StartGame();
+  pad->StartGame();
   app.Frame();
   EXPECT_FALSE(GamePad::m_ptagChess.bFlipped);
   EXPECT_EQ(Dll().getsdPlayer(), 1);
   EXPECT_EQ(Dll().GET_m_nHistory(), 1);
   EXPECT_FALSE(defineData->m_tagOfflineSetting.m_bIsAI[0]);
   EXPECT_TRUE(defineData->m_tagOfflineSetting.m_bIsAI[1]);
-  EXPECT_FALSE(gamePad->m_bIsAiResponseMove) << "a puzzle never starts the computer";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "a puzzle never starts the computer";
   ExpectBoardMatchesEngine(*this);
   EXPECT_EQ(PieceOn("e9")->name, "Image_BlackItem_Ju1");
 }
 
 TEST_F(BoardTest, PieceTypeMapExchangesCodesOnATurnedBoard) {
   BuildTable(kDouble);
-  gamePad->InitAddChessTypeItem(true);
-  ASSERT_EQ(gamePad->m_mChessItemMap.size(), 14u);
-  EXPECT_EQ(gamePad->m_mChessItemMap[1].typeName, "Image_BlackItem_Ju");
-  EXPECT_EQ(gamePad->m_mChessItemMap[1].typeId, 20);
-  EXPECT_EQ(gamePad->m_mChessItemMap[14].typeName, "Image_RedItem_Bin");
-  EXPECT_EQ(gamePad->m_mChessItemMap[14].typeCount, 5);
-  EXPECT_EQ(gamePad->getChessTypeItemByTypeId(8).typeName, "Image_RedItem_Shuai");
-  EXPECT_EQ(gamePad->getChessTypeItemByTypeId(99).typeCount, 0);
-  gamePad->m_mChessItemMap.clear();
-  gamePad->InitAddChessTypeItem(false);
-  EXPECT_EQ(gamePad->m_mChessItemMap[1].typeId, 12);
-  EXPECT_EQ(gamePad->m_mChessItemMap[12].typeId, 16);
-  EXPECT_EQ(gamePad->getTagByInitXY(3, 3), 10303);
-  EXPECT_EQ(gamePad->getTagByInitXY(11, 12), 11112);
-  EXPECT_EQ(gamePad->getPostionByInitXY(0, 0), (Vec3{0, 0, 0})) << "no such point object";
+  pad->InitAddChessTypeItem(true);
+  ASSERT_EQ(pad->m_mChessItemMap.size(), 14u);
+  EXPECT_EQ(pad->m_mChessItemMap[1].typeName, "Image_BlackItem_Ju");
+  EXPECT_EQ(pad->m_mChessItemMap[1].typeId, 20);
+  EXPECT_EQ(pad->m_mChessItemMap[14].typeName, "Image_RedItem_Bin");
+  EXPECT_EQ(pad->m_mChessItemMap[14].typeCount, 5);
+  EXPECT_EQ(pad->getChessTypeItemByTypeId(8).typeName, "Image_RedItem_Shuai");
+  EXPECT_EQ(pad->getChessTypeItemByTypeId(99).typeCount, 0);
+  pad->m_mChessItemMap.clear();
+  pad->InitAddChessTypeItem(false);
+  EXPECT_EQ(pad->m_mChessItemMap[1].typeId, 12);
+  EXPECT_EQ(pad->m_mChessItemMap[12].typeId, 16);
+  EXPECT_EQ(pad->getTagByInitXY(3, 3), 10303);
+  EXPECT_EQ(pad->getTagByInitXY(11, 12), 11112);
+  EXPECT_EQ(pad->getPostionByInitXY(0, 0), (Vec3{0, 0, 0})) << "no such point object";
 }
 
 TEST_F(BoardTest, SelectionShowsExactlyTheLegalTargets) {
@@ -161,13 +160,13 @@ TEST_F(BoardTest, SelectionShowsExactlyTheLegalTargets) {
   // The red horse on b1 has two targets: a3 and c3.
   TapSquare("b1");
   EXPECT_EQ(GamePad::m_ptagChess.sqSelected, Sq("b1"));
-  EXPECT_EQ(gamePad->mSelectItem.get(), PieceOn("b1"));
+  EXPECT_EQ(pad->mSelectItem.get(), PieceOn("b1"));
   EXPECT_EQ(ShownMarkers(), 2);
   EXPECT_TRUE(MarkerShown(PointOf(Sq("a3")).first, PointOf(Sq("a3")).second));
   EXPECT_TRUE(MarkerShown(PointOf(Sq("c3")).first, PointOf(Sq("c3")).second));
   // Drawn above the others and lifted.
   GameObject* horse = PieceOn("b1");
-  EXPECT_EQ(horse->transform()->GetSiblingIndex(), gamePad->ChessObj->childCount() - 1);
+  EXPECT_EQ(horse->transform()->GetSiblingIndex(), pad->ChessObj->childCount() - 1);
   app.RunFor(0.3);
   EXPECT_NEAR(horse->transform()->GetChild(1)->localPosition().y, 20, 0.01f);
   EXPECT_NEAR(horse->transform()->GetChild(0)->localPosition().x, 10, 0.01f);

@@ -27,38 +27,38 @@ TEST_F(BoardTest, PlayerMoveThenTheComputerReplyWithTheirTimings) {
   TapMove("h3e3");
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   EXPECT_EQ(GamePad::m_ptagChess.mvLast, Mv("h3e3"));
-  EXPECT_EQ(cannon->GetComponent<Tag>()->Mytag, gamePad->getTagByInitXY(7, 10));
-  EXPECT_TRUE(gamePad->m_bIsAIPlaying);
+  EXPECT_EQ(cannon->GetComponent<Tag>()->Mytag, pad->getTagByInitXY(7, 10));
+  EXPECT_TRUE(pad->m_bIsAIPlaying);
   EXPECT_EQ(DefineData::Battleround, 1);
   // The begin marker shows where the cannon came from.
-  EXPECT_TRUE(gamePad->mMoveItemBeginPos_People->activeSelf());
-  EXPECT_EQ(gamePad->mMoveItemBeginPos_People->transform()->localPosition(),
+  EXPECT_TRUE(pad->mMoveItemBeginPos_People->activeSelf());
+  EXPECT_EQ(pad->mMoveItemBeginPos_People->transform()->localPosition(),
             PointObject(10, 10)->transform()->localPosition());
 
   // Taps are refused while the move is shown: the black horse cannot be taken as a selection.
   TapSquare("b10");
   EXPECT_EQ(GamePad::m_ptagChess.sqSelected, 0);
   // So is a hint (it would search for the computer's side).
-  EXPECT_FALSE(gamePad->CanDoTips());
-  gamePad->DoTips();
-  EXPECT_FALSE(gamePad->mIsChangeAI);
-  EXPECT_FALSE(gamePad->m_bIsTiping);
+  EXPECT_FALSE(pad->CanDoTips());
+  pad->DoTips();
+  EXPECT_FALSE(pad->mIsChangeAI);
+  EXPECT_FALSE(pad->m_bIsTiping);
 
   // The cannon lands after 0.3 s; the end marker shows at 0.4 s; the search is asked for 0.6 s
   // after the move began.
   app.RunFor(0.35);
   EXPECT_EQ(cannon->transform()->localPosition(), PointObject(7, 10)->transform()->localPosition());
-  EXPECT_FALSE(gamePad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove);
   app.RunFor(0.3);
-  EXPECT_TRUE(gamePad->mMoveItemEndPos_People->activeSelf());
-  EXPECT_TRUE(gamePad->m_bIsAiResponseMove);
-  EXPECT_TRUE(gamePad->m_bIsTiping);
+  EXPECT_TRUE(pad->mMoveItemEndPos_People->activeSelf());
+  EXPECT_TRUE(pad->m_bIsAiResponseMove);
+  EXPECT_TRUE(pad->m_bIsTiping);
 
   // The search's result lands in the next frame of the virtual clock; the reply is held 1.5 s
   // after it.
   app.Frame();
-  ASSERT_FALSE(gamePad->IsSearching());
-  EXPECT_TRUE(gamePad->m_bIsTiping) << "still busy while the reply is held";
+  ASSERT_FALSE(pad->IsSearching());
+  EXPECT_TRUE(pad->m_bIsTiping) << "still busy while the reply is held";
   EXPECT_EQ(Dll().GET_m_nHistory(), 2) << "the move is not made before the hold";
   app.RunFor(1.4);
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
@@ -67,10 +67,10 @@ TEST_F(BoardTest, PlayerMoveThenTheComputerReplyWithTheirTimings) {
   EXPECT_EQ(Dll().getsdPlayer(), 0);
   EXPECT_EQ(DefineData::Battleround, 1) << "computer moves are not counted";
   // Its piece is highlighted until the move ends; the player may tap 0.6 s after it began.
-  EXPECT_NE(gamePad->mComputerSelectItem.get(), nullptr);
+  EXPECT_NE(pad->mComputerSelectItem.get(), nullptr);
   EXPECT_FALSE(Idle());
   app.RunFor(0.65);
-  EXPECT_EQ(gamePad->mComputerSelectItem.get(), nullptr);
+  EXPECT_EQ(pad->mComputerSelectItem.get(), nullptr);
   EXPECT_TRUE(Idle());
 }
 
@@ -81,18 +81,18 @@ TEST_F(BoardTest, TwoPlayerUndoTakesBackOnePlyAndPassesTheTurnBack) {
   EXPECT_TRUE(Idle()) << "two players: no search";
   TapMove("h10g8");
   // While the move is shown there is nothing to undo yet.
-  EXPECT_EQ(gamePad->getIsAllowundo(), enumHuiQiReturnCode::OnAiMoving);
-  EXPECT_FALSE(gamePad->IsAllowUndo());
+  EXPECT_EQ(pad->getIsAllowundo(), enumHuiQiReturnCode::OnAiMoving);
+  EXPECT_FALSE(pad->IsAllowUndo());
   app.RunFor(0.7);
   ASSERT_EQ(Dll().GET_m_nHistory(), 3);
-  EXPECT_EQ(gamePad->getIsAllowundo(), enumHuiQiReturnCode::OnOk);
-  ASSERT_TRUE(gamePad->IsAllowUndo());
-  gamePad->UndoMove(true);
+  EXPECT_EQ(pad->getIsAllowundo(), enumHuiQiReturnCode::OnOk);
+  ASSERT_TRUE(pad->IsAllowUndo());
+  pad->UndoMove(true);
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   // In the 0.4 s before the second step no board move is taken.
   TapMove("e3e7");
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
-  EXPECT_FALSE(gamePad->IsAllowUndo());
+  EXPECT_FALSE(pad->IsAllowUndo());
   app.RunFor(0.45);
   EXPECT_EQ(Dll().getsdPlayer(), 1) << "Black, whose move was taken back, moves again";
   EXPECT_EQ(Dll().ucpcSquares(Sq("h10")), 19);
@@ -110,16 +110,15 @@ TEST_F(BoardTest, UndoAfterTheComputerReplyTakesBackTwoPliesAndRestoresTheCaptur
   StartAIGame();
   // The cannon takes the horse behind the black cannon; the chariot takes it back.
   TapMove("h3h10");
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   ASSERT_EQ(GamePad::m_ptagChess.mvLast, Mv("i10h10")) << "the computer took the cannon back";
   GameObject* redCannon = nullptr;
-  for (int i = 0; i < gamePad->ChessObj->childCount(); ++i)
-    if (gamePad->ChessObj->child(i)->name == "Image_RedItem_Pao2")
-      redCannon = gamePad->ChessObj->child(i);
+  for (int i = 0; i < pad->ChessObj->childCount(); ++i)
+    if (pad->ChessObj->child(i)->name == "Image_RedItem_Pao2") redCannon = pad->ChessObj->child(i);
   ASSERT_FALSE(redCannon->activeSelf());
 
-  ASSERT_EQ(gamePad->getIsAllowundo(), enumHuiQiReturnCode::OnOk);
-  gamePad->UndoMove(true);
+  ASSERT_EQ(pad->getIsAllowundo(), enumHuiQiReturnCode::OnOk);
+  pad->UndoMove(true);
   // The taken cannon is back at once under the chariot's old square.
   EXPECT_TRUE(redCannon->activeSelf());
   EXPECT_EQ(PieceOn("h10"), redCannon);
@@ -135,7 +134,7 @@ TEST_F(BoardTest, UndoAfterTheComputerReplyTakesBackTwoPliesAndRestoresTheCaptur
   EXPECT_EQ(PieceOn("h3"), redCannon);
   EXPECT_EQ(PieceOn("i10")->name.rfind("Image_BlackItem_Ju", 0), 0u);
   EXPECT_TRUE(Idle());
-  EXPECT_EQ(gamePad->getIsAllowundo(), enumHuiQiReturnCode::OnNoStep);
+  EXPECT_EQ(pad->getIsAllowundo(), enumHuiQiReturnCode::OnNoStep);
 }
 
 TEST_F(BoardTest, UndoAndHintAreRefusedWhileTheComputerThinks) {
@@ -146,21 +145,21 @@ TEST_F(BoardTest, UndoAndHintAreRefusedWhileTheComputerThinks) {
   StartAIGame();
   TapMove("h3e3");
   app.RunFor(0.7);
-  ASSERT_TRUE(gamePad->IsSearching());
+  ASSERT_TRUE(pad->IsSearching());
   // What the clock and the undo button read comes from before the search.
-  EXPECT_EQ(gamePad->SideToMove(), 1);
-  EXPECT_EQ(gamePad->HistoryCount(), 2);
-  EXPECT_FALSE(gamePad->IsAllowUndo());
-  EXPECT_EQ(gamePad->getIsAllowundo(), enumHuiQiReturnCode::OnNoStep) << "two entries only";
-  gamePad->UndoMove(true);
-  gamePad->DoTips();
-  gamePad->AIResponseMove(3);
+  EXPECT_EQ(pad->SideToMove(), 1);
+  EXPECT_EQ(pad->HistoryCount(), 2);
+  EXPECT_FALSE(pad->IsAllowUndo());
+  EXPECT_EQ(pad->getIsAllowundo(), enumHuiQiReturnCode::OnNoStep) << "two entries only";
+  pad->UndoMove(true);
+  pad->DoTips();
+  pad->AIResponseMove(3);
   TapSquare("e3");
-  EXPECT_TRUE(gamePad->IsSearching());
+  EXPECT_TRUE(pad->IsSearching());
   EXPECT_EQ(GamePad::m_ptagChess.sqSelected, 0);
   // Stop it the way leaving the table does.
   Dll().StopSearch();
-  ASSERT_TRUE(RunUntil([this] { return !gamePad->IsSearching(); }));
+  ASSERT_TRUE(RunUntil([this] { return !pad->IsSearching(); }));
 }
 
 TEST_F(BoardTest, LeavingWhileTheComputerThinksStopsTheSearchAndDropsItsMove) {
@@ -172,10 +171,10 @@ TEST_F(BoardTest, LeavingWhileTheComputerThinksStopsTheSearchAndDropsItsMove) {
   TapMove("h3e3");
   const std::string position = Dll().ToFEN();
   app.RunFor(0.7);
-  ASSERT_TRUE(gamePad->IsSearching());
+  ASSERT_TRUE(pad->IsSearching());
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  GameObject* pad = gamePad->gameObject();
-  plat::Destroy(gamePad);
+  GameObject* board = pad->gameObject();
+  plat::Destroy(pad);
   app.Frame();  // the controller goes at the end of this frame: the worker is stopped and joined
   EXPECT_EQ(GamePad::Ins(), nullptr);
   // Nothing of the search reaches the board, however long we wait.
@@ -187,11 +186,11 @@ TEST_F(BoardTest, LeavingWhileTheComputerThinksStopsTheSearchAndDropsItsMove) {
   xq::Chalgorithm::SetTickCounter(nullptr);
   app.time().dispatch().expectWaitLimit = 60;
   plat::PlayerPrefs::SetInt("AILevel", 2);
-  gamePad = pad->AddComponent<GamePad>();
+  pad = board->AddComponent<GamePad>();
   app.Frame();
   StartAIGame();
   TapMove("h3e3");
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   EXPECT_EQ(Dll().GET_m_nHistory(), 3);
 }
 
@@ -213,10 +212,10 @@ TEST_F(BoardTest, FailedSearchEndsTheGameInAnOrderlyWay) {
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   // A new game can be started from the result panel.
   xq::Chalgorithm::SetIterationObserver(nullptr, nullptr);
-  gamePad->Restart();
+  pad->Restart();
   EXPECT_FALSE(GamePad::m_ptagChess.bGameOver);
   TapMove("h3e3");
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   EXPECT_EQ(Dll().GET_m_nHistory(), 3);
 }
 
@@ -226,31 +225,31 @@ TEST_F(BoardTest, HintInAPuzzleIsPlayedForThePlayerAndAnswered) {
   json->m_tagChaView->push_back({5, "3k5/4a4/9/9/9/9/9/9/9/R4K3", "", false, 0});
   DefineData::LEVELNUM = 5;
   defineData->AILevelData.CanJuTipLevel = 4;
-  gamePad->StartGame();
+  pad->StartGame();
   app.Frame();
   ASSERT_EQ(Dll().getsdPlayer(), 0);
   plat::ScopedLogCapture log;
-  gamePad->DoTips();
-  EXPECT_TRUE(gamePad->mIsChangeAI);
-  EXPECT_TRUE(gamePad->m_bIsTiping);
+  pad->DoTips();
+  EXPECT_TRUE(pad->mIsChangeAI);
+  EXPECT_TRUE(pad->m_bIsTiping);
   EXPECT_TRUE(log.Contains("提示深度   =4"));
   // The hint is played for Red; then the computer answers with Black (unless it was mate).
   // (The engine is only looked at while no search runs: the worker moves pieces in place.)
-  ASSERT_TRUE(RunUntil([this] { return !gamePad->IsSearching() && Dll().GET_m_nHistory() == 2; }));
+  ASSERT_TRUE(RunUntil([this] { return !pad->IsSearching() && Dll().GET_m_nHistory() == 2; }));
   EXPECT_EQ(Dll().getsdPlayer(), 1);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   ASSERT_FALSE(GamePad::m_ptagChess.bGameOver);
   EXPECT_EQ(Dll().GET_m_nHistory(), 3);
   EXPECT_EQ(Dll().getsdPlayer(), 0);
-  EXPECT_FALSE(gamePad->mIsChangeAI);
+  EXPECT_FALSE(pad->mIsChangeAI);
 }
 
 // After an undo the last-move markers show the move that led to the position now on the board
 // (none at the start), not the move taken back.
 TEST_F(BoardTest, AfterAnUndoTheMarkersShowTheMoveThatLedToTheBoard) {
   auto expectMarkers = [this](int mv) {
-    GameObject* begin = gamePad->mMoveItemBeginPos_People.get();
-    GameObject* end = gamePad->mMoveItemEndPos_People.get();
+    GameObject* begin = pad->mMoveItemBeginPos_People.get();
+    GameObject* end = pad->mMoveItemEndPos_People.get();
     EXPECT_EQ(GamePad::m_ptagChess.mvLast, mv);
     EXPECT_EQ(begin->activeSelf(), mv != 0);
     EXPECT_EQ(end->activeSelf(), mv != 0);
@@ -268,7 +267,7 @@ TEST_F(BoardTest, AfterAnUndoTheMarkersShowTheMoveThatLedToTheBoard) {
   app.RunFor(0.7);
   TapMove("h10g8");
   app.RunFor(0.7);
-  gamePad->UndoMove(true);
+  pad->UndoMove(true);
   app.RunFor(1);
   {
     SCOPED_TRACE("two players");
@@ -277,22 +276,22 @@ TEST_F(BoardTest, AfterAnUndoTheMarkersShowTheMoveThatLedToTheBoard) {
 
   // Against the computer: two rounds, then two plies back twice.
   DefineData::FIGHTINGSCENENUM = kAI;
-  gamePad->Restart();
+  pad->Restart();
   app.RunFor(0.5);
   TapMove("h3e3");
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   const int firstReply = GamePad::m_ptagChess.mvLast;
   TapMove(EngineMove(1));
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   ASSERT_EQ(Dll().GET_m_nHistory(), 5);
-  gamePad->UndoMove(true);
+  pad->UndoMove(true);
   app.RunFor(1);
   ASSERT_EQ(Dll().GET_m_nHistory(), 3);
   {
     SCOPED_TRACE("the computer's first reply stands");
     expectMarkers(firstReply);
   }
-  gamePad->UndoMove(true);
+  pad->UndoMove(true);
   app.RunFor(1);
   ASSERT_EQ(Dll().GET_m_nHistory(), 1);
   {
@@ -306,32 +305,32 @@ TEST_F(BoardTest, AfterAnUndoTheMarkersShowTheMoveThatLedToTheBoard) {
 TEST_F(BoardTest, PieceTakenUpWhileASetUpOrAnUndoLandsStaysThePlayersMove) {
   plat::PlayerPrefs::SetInt("AILevel", 3);
   BuildTable(kAI);
-  gamePad->StartGame();
-  gamePad->InitChessPadByFEN(kAI);
+  pad->StartGame();
+  pad->InitChessPadByFEN(kAI);
   app.Frame();
   // Within the placements' 0.4 s: the cannon is taken up, then put down on e3.
   TapSquare("h3");
   app.RunFor(0.35);
-  ASSERT_NE(gamePad->mSelectItem.get(), nullptr) << "the placements' end kept the selection";
+  ASSERT_NE(pad->mSelectItem.get(), nullptr) << "the placements' end kept the selection";
   TapSquare("e3");
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   EXPECT_EQ(PieceOn("e3")->name, "Image_RedItem_Pao2");
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   EXPECT_EQ(Dll().GET_m_nHistory(), 3) << "the computer answered";
 
   // Undo both plies, then take a piece up while the second undo step is still landing.
-  gamePad->UndoMove(true);
+  pad->UndoMove(true);
   app.RunFor(0.45);
   ASSERT_EQ(Dll().GET_m_nHistory(), 1);
   TapSquare("b3");
   app.RunFor(0.8);
-  EXPECT_FALSE(gamePad->m_bIsAiResponseMove) << "the computer must not move for the player";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "the computer must not move for the player";
   EXPECT_EQ(Dll().getsdPlayer(), 0);
-  ASSERT_NE(gamePad->mSelectItem.get(), nullptr);
+  ASSERT_NE(pad->mSelectItem.get(), nullptr);
   EXPECT_GT(ShownMarkers(), 0) << "its targets still show";
   TapSquare("e3");
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitForPlayer());
   EXPECT_EQ(Dll().GET_m_nHistory(), 3);
   EXPECT_EQ(Dll().getsdPlayer(), 0);
 }
@@ -342,8 +341,8 @@ TEST_F(BoardTest, RestartDuringAnUndoStartsCleanly) {
   app.RunFor(0.7);
   TapMove("h10g8");
   app.RunFor(0.7);
-  gamePad->UndoMove(true);
-  gamePad->Restart();
+  pad->UndoMove(true);
+  pad->Restart();
   app.RunFor(1);
   EXPECT_EQ(Dll().GET_m_nHistory(), 1);
   EXPECT_EQ(Dll().getsdPlayer(), 0) << "the half-done undo did not touch the new game";
@@ -359,14 +358,14 @@ TEST_F(BoardTest, RestartWithAPieceSelectedLowersItWithoutHandingTheTurnOn) {
   StartTable(kAI);
   StartAIGame();
   TapSquare("h3");
-  ASSERT_NE(gamePad->mSelectItem.get(), nullptr);
-  GameObject* cannon = gamePad->mSelectItem.get();
-  gamePad->Restart();
+  ASSERT_NE(pad->mSelectItem.get(), nullptr);
+  GameObject* cannon = pad->mSelectItem.get();
+  pad->Restart();
   app.RunFor(1);
-  EXPECT_EQ(gamePad->mSelectItem.get(), nullptr);
-  EXPECT_FALSE(gamePad->isReastGame);
+  EXPECT_EQ(pad->mSelectItem.get(), nullptr);
+  EXPECT_FALSE(pad->isReastGame);
   EXPECT_NEAR(cannon->transform()->GetChild(1)->localPosition().y, 0, 0.01f);
-  EXPECT_FALSE(gamePad->m_bIsAiResponseMove) << "the computer was not asked to move";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "the computer was not asked to move";
   EXPECT_EQ(Dll().GET_m_nHistory(), 1);
   EXPECT_EQ(ShownMarkers(), 0);
 }
@@ -374,18 +373,18 @@ TEST_F(BoardTest, RestartWithAPieceSelectedLowersItWithoutHandingTheTurnOn) {
 TEST_F(BoardTest, MatchedGameOpensOnlyAfterThePresentation) {
   // Draw until the computer has Red.
   StartTable(kMatch);
-  for (int i = 0; i < 20 && gamePad->m_nMyColor == 0; ++i) gamePad->Restart();
-  ASSERT_EQ(gamePad->m_nMyColor, 1);
+  for (int i = 0; i < 20 && pad->m_nMyColor == 0; ++i) pad->Restart();
+  ASSERT_EQ(pad->m_nMyColor, 1);
   app.RunFor(1);
-  EXPECT_FALSE(gamePad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove);
   defineData->MatchBeginingGame = true;
   app.Frame();
-  EXPECT_TRUE(gamePad->m_bIsAiResponseMove);
-  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(pad->m_bIsAiResponseMove);
+  ASSERT_TRUE(WaitForPlayer());
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   // The game's seconds are counted while it runs.
   const int seconds = DefineData::BattleTimes;
-  gamePad->updatetimes = 0;
+  pad->updatetimes = 0;
   app.RunFor(2.5);
   EXPECT_EQ(DefineData::BattleTimes, seconds + 2);
 }

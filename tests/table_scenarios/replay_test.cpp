@@ -2,6 +2,7 @@
 // move, every move landing where the record says, then the previous-step button back to the
 // start position.
 #include <algorithm>
+#include <string_view>
 
 #include "scenario_fixture.h"
 
@@ -36,18 +37,23 @@ class RealRecordTest : public ScenarioTest, public testing::WithParamInterface<R
     });
   }
 
-  // The record's position after its first `plies` moves, moving the pieces as the text says.
+  // The record's position after its first `plies` moves, moving the pieces as the text says
+  // (each move a group of four ICCS characters, read by the engine's notation).
   std::vector<int> BoardAfter(size_t plies) const {
     std::vector<int> board = FenBoard(record_.m_strChessPoint);
     const std::vector<int> squares = BoardSquares();
-    auto index = [&](char file, char rank) {
-      const int sq = (3 + file - 'a') + 16 * (12 - (rank - '0'));
+    auto index = [&](int sq) {
       return static_cast<size_t>(std::find(squares.begin(), squares.end(), sq) - squares.begin());
     };
-    const std::string& steps = record_.m_strChessStep;
-    for (size_t i = 0; i < plies && 4 * i + 3 < steps.size(); ++i) {
-      const size_t from = index(steps[4 * i], steps[4 * i + 1]);
-      const size_t to = index(steps[4 * i + 2], steps[4 * i + 3]);
+    const std::string_view steps = record_.m_strChessStep;
+    for (size_t i = 0; i < plies && 4 * i + 4 <= steps.size(); ++i) {
+      const int mv = xq::notation::IccsToMove(steps.substr(4 * i, 4));
+      if (mv == 0) {
+        ADD_FAILURE() << "no move: '" << steps.substr(4 * i, 4) << "'";
+        break;
+      }
+      const size_t from = index(mv & 255);
+      const size_t to = index(mv >> 8);
       board[to] = board[from];
       board[from] = 0;
     }

@@ -17,6 +17,7 @@
 #include "platform/services/system.h"
 #include "profile/define_data.h"
 #include "table/tag.h"
+#include "tests/table_common/table_fixture.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void BuildSettingTemplate(GameObject* root) {
 class PoolTest : public testing::Test {
  protected:
   void SetUp() override {
+    table_test::ResetTableProcessState();  // nothing an earlier case left behind
     plat::Templates::Register("prefabs/Setting/Setting", BuildSettingTemplate);
     plat::Templates::Register("prefabs/Tips/TIpLife", [](GameObject*) {});
     pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();

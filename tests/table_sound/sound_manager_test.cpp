@@ -16,6 +16,7 @@
 #include "platform/services/system.h"
 #include "profile/define_data.h"
 #include "table/pool_manager.h"
+#include "tests/table_common/table_fixture.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class TestMenu : public plat::Component {
 class SoundTest : public testing::Test {
  protected:
   void SetUp() override {
+    table_test::ResetTableProcessState();  // nothing an earlier case left behind
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::path(testing::TempDir()) /
               ("table_sound_" + std::string(info->name()) + "_" + std::to_string(getpid()));
