@@ -182,7 +182,7 @@ void GamePad::InitChessPadByFEN(int witchDuiju) {
       break;
   }
 
-  // Step 3.
+  // Step 3. The board for the player's colour, the opening position drawn, the game counted.
   InitBoard(playerRed);
   ClearChess();
   GoToCDrawChess();
@@ -366,14 +366,14 @@ void GamePad::onMoveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _move
 
 void GamePad::moveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _movePos, int _newTag,
                        float _time, bool _isComputer, bool _MakeImageItem, bool markMove) {
-  // Step 1.
+  // Step 1. No piece, nothing to move.
   if (!_moveItem) return;
   // Step 2. Set-up placements (time 0) make no sound and count no move.
   const bool isEffect = _time > 0.00001f;
-  // Step 3.
+  // Step 3. The piece takes the tag of its new point and shows.
   if (Tag* tag = TagOf(_moveItem)) tag->Mytag = _newTag;
   _moveItem->SetActive(true);
-  // Step 4.
+  // Step 4. The player's moves are counted for the result panel.
   if (isEffect && !_isComputer) ++DefineData::Battleround;
   // Step 5. A capture that gives check or mate is announced by the check or mate instead.
   if (_eatItem) {
@@ -389,9 +389,9 @@ void GamePad::moveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _movePo
       if (auto* pool = PoolManager::Ins()) eaten->Mytag = pool->getRandTag();
     _eatItem->SetActive(false);
   }
-  // Step 6.
+  // Step 6. The end marker hides while the piece travels.
   if (markMove) updateEndSpriteVisible(mMoveItemEndPos_People.get(), false, _movePos);
-  // Step 7.
+  // Step 7. The slide (and the landing bounce), then the landing in finishMove.
   plat::Transform* t = _moveItem->transform();
   const Vec3 from = t->localPosition();
   // A placement stands on its point at once (a piece restored by an undo reappears at once).
@@ -425,7 +425,7 @@ void GamePad::moveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _movePo
     else
       ++i;
   m_moveSequences.push_back(seq);
-  // Step 8.
+  // Step 8. The begin marker shows where the piece came from.
   if (markMove) updateBeginSpriteVisible(mMoveItemBeginPos_People.get(), true, from);
 }
 
@@ -435,7 +435,7 @@ void GamePad::onMoveItemEnd(GameObject* _item, bool _isShowEndPos, float _time, 
 
 void GamePad::finishMove(GameObject* _item, bool _isShowEndPos, float _time, Vec3 _EndPos,
                          GameObject* selection, GameObject* highlight) {
-  // Step 1.
+  // Step 1. The landing sound of a move that took nothing.
   if (!_item && _isShowEndPos)
     if (auto* sound = SoundManager::Ins()) sound->PlayMoveEndSound();
   // Step 2. Lowering the player's piece hands the turn on 0.2 s later, except in a replay (the
@@ -451,20 +451,20 @@ void GamePad::finishMove(GameObject* _item, bool _isShowEndPos, float _time, Vec
       onUnSeleteItem(piece, false, true);
     }
   }
-  // Step 3.
+  // Step 3. A restart's first landing has passed.
   isReastGame = false;
-  // Step 4.
+  // Step 4. The computer's piece goes down and its move is done.
   if (GameObject* piece = mComputerSelectItem.get(); piece && piece == highlight) {
     mComputerSelectItem = nullptr;
     onUnSeleteItem(piece, true, false);
   }
-  // Step 5.
+  // Step 5. The end marker shows where a marked move landed.
   if (_time != 0) updateEndSpriteVisible(mMoveItemEndPos_People.get(), true, _EndPos);
 }
 
 void GamePad::onSeleteItem(GameObject* _item, bool _isSave, float _time, bool _isComputer,
                            int beginnumber) {
-  // Step 1.
+  // Step 1. Nothing to lift, or the piece is already held.
   if (!_item) return;
   if (_isSave && _item == (_isComputer ? mComputerSelectItem.get() : mSelectItem.get())) return;
   // Step 2. The lift: the two images move off their resting places.
@@ -490,7 +490,7 @@ void GamePad::onSeleteItem(GameObject* _item, bool _isSave, float _time, bool _i
         if (auto* image = point->GetComponent<plat::Image>()) image->color = plat::Color::White();
     }
   }
-  // Step 4.
+  // Step 4. The piece is held (the player's with its number in the pieces' list).
   if (_isSave) {
     if (_isComputer) {
       mComputerSelectItem = _item;
@@ -502,9 +502,9 @@ void GamePad::onSeleteItem(GameObject* _item, bool _isSave, float _time, bool _i
 }
 
 void GamePad::onUnSeleteItem(GameObject* image, bool isComputer, bool isMove) {
-  // Step 1.
+  // Step 1. Nothing to lower.
   if (!image) return;
-  // Step 2.
+  // Step 2. The images go back to rest, then the computer's or the player's move is done.
   if (image->childCount() >= 2 && image->child(0)->GetComponent<plat::Image>() &&
       image->child(1)->GetComponent<plat::Image>()) {
     plat::Transform* image0 = image->child(0)->transform();
@@ -523,7 +523,7 @@ void GamePad::onUnSeleteItem(GameObject* image, bool isComputer, bool isMove) {
     if (isMove) seq.InsertCallback(0.2f, [this] { PlayerMoveDone(); });
     m_moveSequences.push_back(seq);
   }
-  // Step 3.
+  // Step 3. The target markers hide.
   if (auto* pool = PoolManager::Ins()) pool->clearChessPosHide();
 }
 

@@ -23,7 +23,7 @@ bool InRecordMode() {
 int GamePad::nResultFun(int _nClolor) {
   auto& dll = Dll();
 
-  // Rule 1.
+  // Rule 1. A game already over is not judged again.
   if (GetGameover()) return -1;
   draw_str.clear();
 
@@ -99,7 +99,7 @@ int GamePad::nResultFun(int _nClolor) {
   // can go on, or the engine would refuse every move of a game that never ends.
   if (dll.IsHistoryFull()) return draw("步数已满，和棋");
 
-  // Rule 6.
+  // Rule 6. The game goes on.
   draw_str.clear();
   return -1;
 }

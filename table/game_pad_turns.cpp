@@ -88,7 +88,7 @@ void GamePad::Update() {
     }
   }
 
-  // Step 3.
+  // Step 3. The game's clock and the matched game's opening move.
   UpdateMatch();
 }
 
@@ -110,7 +110,7 @@ void GamePad::onClickPos(int _x, int _y) {
   // (its second step would take a move made now for the computer's reply).
   if (m_bIsAIPlaying || m_bIsAiResponseMove || m_bIsUndoing) return;
 
-  // Step 2.
+  // Step 2. What stands on the tapped point.
   auto& dll = Dll();
   TagChess& tc = m_ptagChess;
   const int side = dll.Getsdplayer();
@@ -121,7 +121,7 @@ void GamePad::onClickPos(int _x, int _y) {
   const int tag = getTagByInitXY(_x, _y);
   auto [obj, index] = PieceOnTag(ChessObj.get(), tag);
 
-  // Step 3.
+  // Step 3. No selection yet: only a piece of the side to move can start one.
   if (tc.sqSelected == 0 && (pc == 0 || pc < own)) return;
 
   // Step 4. A piece of the side to move becomes the selection.
@@ -146,15 +146,15 @@ void GamePad::onClickPos(int _x, int _y) {
     if (tc.sqSelected == 0) return;
   }
 
-  // Step 5.
+  // Step 5. A finished game takes no move.
   if (GetGameover()) return;
 
-  // Step 6.
+  // Step 6. The selection to the tapped point must be a move by the piece rules.
   const int mv = dll.MOVE(tc.sqSelected, sq);
   m_pLastCapturePC = pc;
   if (!dll.LegalMove(mv)) return;
 
-  // Step 7.
+  // Step 7. The move is made (the engine refuses one that leaves the king attacked).
   if (dll.MakeMove(mv)) {
     tc.mvLast = mv;
     recordMove(mv);
@@ -294,7 +294,7 @@ void GamePad::OnAIMoveAck() {
 void GamePad::AIMove() {
   auto& dll = Dll();
   TagChess& tc = m_ptagChess;
-  // Step 1.
+  // Step 1. The move the search found.
   const int mv = dll.GetResult();
   plat::Log("GetResult = " + std::to_string(mv));
   const int side = dll.Getsdplayer();
@@ -305,36 +305,36 @@ void GamePad::AIMove() {
   }
   tc.mvLast = mv;
   recordMove(mv);
-  // Step 3.
+  // Step 3. The moving piece is drawn above the others.
   int sx, sy;
   PointOfSquare(dll.SRC(mv), sx, sy);
   auto [obj, index] = PieceOnTag(ChessObj.get(), getTagByInitXY(sx, sy));
   SetIndexImage(index);
-  // Step 4.
+  // Step 4. Whatever the player or the last move had lifted goes down.
   if (GameObject* selected = mSelectItem.get()) {
     mSelectItem = nullptr;
     onUnSeleteItem(selected, false, false);
   }
   tc.sqSelected = 0;
   if (GameObject* highlighted = mComputerSelectItem.get()) onUnSeleteItem(highlighted, true, false);
-  // Step 5.
+  // Step 5. The computer's piece is lifted.
   onSeleteItem(obj, true, 0.2f, true, 0);
-  // Step 6.
+  // Step 6. The point it lands on, and the piece it takes there.
   int dx, dy;
   PointOfSquare(dll.DST(mv), dx, dy);
   const int tag = getTagByInitXY(dx, dy);
   GameObject* captured = PieceOnTag(ChessObj.get(), tag).first;
   const Vec3 pos = getPostionByInitXY(dx, dy);
   if (obj && captured) plat::Log(obj->name + " 吃 " + captured->name);
-  // Step 7.
+  // Step 7. The piece moves.
   onMoveItem(obj, captured, pos, tag, LATER, true, true);
-  // Step 8.
+  // Step 8. A check is announced (a mate is announced by the adjudication).
   if (dll.InCheck() && !dll.IsMate()) {
     if (auto* sound = SoundManager::Ins()) sound->PlayKillBossSound();
     game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::RadyKill));
     plat::Log("AI 将了嘿~");
   }
-  // Step 9.
+  // Step 9. The adjudication.
   nResultFun(side);
 }
 
@@ -439,7 +439,7 @@ void GamePad::SetCFunNum() {
 
 void GamePad::UndoMakeShow(int mv, int pcCaptured) {
   auto& dll = Dll();
-  // Step 1.
+  // Step 1. The two points of the move.
   const int sqSrc = dll.SRC(mv), sqDst = dll.DST(mv);
   int sx, sy, dx, dy;
   PointOfSquare(sqSrc, sx, sy);
@@ -449,7 +449,7 @@ void GamePad::UndoMakeShow(int mv, int pcCaptured) {
   dll.DelPiece(sqDst, pc);
   dll.CAddPiece(sqSrc, pc);
   if (pcCaptured != 0) dll.CAddPiece(sqDst, pcCaptured);
-  // Step 3.
+  // Step 3. Whatever is lifted goes down.
   lowerSelections();
   // Step 4. The piece goes back.
   GameObject* piece = PieceOnTag(ChessObj.get(), getTagByInitXY(dx, dy)).first;

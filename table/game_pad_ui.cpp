@@ -153,7 +153,7 @@ void GamePadUI::Start() {
   // The canvas takes its size for this screen now, so that the places set below, counted from
   // the top or the foot of the screen, are counted from where they will be drawn.
   if (auto* canvas = GetComponent<plat::Canvas>()) canvas->Drive();
-  // Step 2.
+  // Step 2. The advertisement marks of undo and hint go in a build without advertisements.
   SettingAdUI();
   // Step 3. Everything mode-specific starts hidden.
   SetActive(AILevelPanel, false);
@@ -239,7 +239,7 @@ void GamePadUI::Start() {
             mode == kModeRank ? name + " " + DefineData::GetPlayerRankDan.Get() : name);
   }
 
-  // Step 5.
+  // Step 5. The board, the back and log buttons, the effect layer's scale.
   SetActive(ChessObj, true);
   if (BackBtn)
     plat::EventTriggerListener::Get(BackBtn)->onClick = [this](plat::GameObject*) { BackBtnFun(); };
@@ -247,7 +247,7 @@ void GamePadUI::Start() {
     plat::EventTriggerListener::Get(LogBtn)->onClick = [this](plat::GameObject*) { showLog(); };
   if (ShowAni) ShowAni->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});
 
-  // Step 6.
+  // Step 6. The prop counts, the menu's layout, the board skin, then the game starts.
   UpdatePorpNum();
   UpdateDownUI(mode);
   UpdatePadImage();
@@ -348,7 +348,7 @@ void GamePadUI::UpdatePorpNum() {
 }
 
 void GamePadUI::UpdateDownUI(int WhereLayer) {
-  // Step 1.
+  // Step 1. The prop counts.
   SetText(TipsNum, std::to_string(_tipNum));
   SetText(HuiQi_num, std::to_string(_huiqiNum));
 
@@ -427,7 +427,7 @@ void GamePadUI::UpdateDownUI(int WhereLayer) {
     // board.
   }
 
-  // Step 3.
+  // Step 3. Every menu button reports to DownMenuBtn.
   for (int i = 0; i < 5; ++i) {
     if (plat::GameObject* b = menuChild(i)) {
       plat::EventTriggerListener::Get(b)->onClick = [this](plat::GameObject* go) {
@@ -439,7 +439,7 @@ void GamePadUI::UpdateDownUI(int WhereLayer) {
   // Step 4. The record's move strip and its replay steps.
   if (QipuDownlistObj && QipuDownlistObj->activeSelf()) buildMoveList();
 
-  // Step 5.
+  // Step 5. The same marks again, on the buttons the layout has shown.
   SettingAdUI();
 }
 
@@ -776,7 +776,7 @@ plat::Coroutine GamePadUI::CaptureByRect(plat::GameObject* rectT) {
     DefineData::PadImage.clear();
   }
   m_resultPanel = panel;
-  // Step 4.
+  // Step 4. The panel fills itself a frame later, once the picture is in place.
   Invoke("ShowWinorLoss", 0.1f);
 }
 
