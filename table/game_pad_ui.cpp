@@ -5,22 +5,19 @@
 
 #include "bridges/android_sdk_manager.h"
 #include "bridges/channel_sdk_manager.h"
-#include "data/json_manager.h"
 #include "data/localization_manager.h"
 #include "platform/base/log.h"
-#include "platform/media/renderer.h"
 #include "platform/media/resources.h"
-#include "platform/scene/application.h"
 #include "platform/scene/tween_shortcuts.h"
 #include "platform/scene/world.h"
 #include "platform/time/clock.h"
 #include "profile/define_data.h"
 #include "table/game_pad.h"
+#include "table/game_pad_ui_internal.h"
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
 #include "table/table_ui_common.h"
 #include "table/tips.h"
-#include "table/win_or_loss.h"
 #include "ui/command_method.h"
 
 namespace {
@@ -36,98 +33,9 @@ using table_ui::L;
 using table_ui::Mode;
 using table_ui::RankedOrMatched;
 using table_ui::SetText;
-
-// The sprite name the captured board picture is drawn under.
-constexpr const char* kBoardPictureSprite = "PadImage";
-
-SoundManager* Sound() {
-  return SoundManager::Ins();
-}
-
-SDK::ChannelSDKManager* Channel() {
-  return SDK::ChannelSDKManager::Instance;
-}
-
-void SetActive(plat::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-plat::GameObject* Child(plat::GameObject* parent, std::string_view name) {
-  if (!parent) return nullptr;
-  plat::Transform* t = parent->transform()->FindRecursive(name);
-  return t ? t->gameObject() : nullptr;
-}
-
-plat::Text* TextOf(plat::GameObject* go) {
-  return go ? go->GetComponentInChildren<plat::Text>(true) : nullptr;
-}
-
-// Copies the template at path under parent, through the pool when there is one.
-plat::GameObject* LoadPanel(plat::GameObject* parent, const std::string& path) {
-  if (PoolManager* pool = PoolManager::Ins()) return pool->LoadPrefab(parent, path);
-  return plat::Templates::Instantiate(path, parent ? parent->transform() : nullptr);
-}
-
-// Every UTF-8 code point of s, in order.
-std::u32string Decode(const std::string& s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = c;
-    int extra = 0;
-    if (c >= 0xF0) {
-      cp = c & 0x07, extra = 3;
-    } else if (c >= 0xE0) {
-      cp = c & 0x0F, extra = 2;
-    } else if (c >= 0xC0) {
-      cp = c & 0x1F, extra = 1;
-    }
-    ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    out.push_back(cp);
-  }
-  return out;
-}
-
-std::string Encode(const std::u32string& s) {
-  std::string out;
-  for (char32_t cp : s) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-  return out;
-}
-
-// Punctuation the record notes carry around their move names.
-bool IsNotePunctuation(char32_t c) {
-  static const std::u32string kSet = U":‘！@#%…&*（ ^ & ￥ ， 。 , .）$ , [\" ";
-  return kSet.find(c) != std::u32string::npos;
-}
-
-bool IsKeptInMoveName(char32_t c) {
-  if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return true;
-  if (c >= 0x4E00 && c <= 0x9FA5) return true;
-  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' ||
-         c == 0x3000;
-}
+using namespace game_pad_ui_detail;
 
 }  // namespace
-
-std::function<plat::Picture(plat::Rect)> GamePadUI::ScreenReader;
 
 // ---- lifecycle ----
 
@@ -443,73 +351,6 @@ void GamePadUI::UpdateDownUI(int WhereLayer) {
   SettingAdUI();
 }
 
-void GamePadUI::buildMoveList() {
-  DefineData* data = DefineData::Ins();
-  if (!data || !data->QiPuTemp) {
-    plat::LogWarning("GamePadUI: no record list to replay");
-    return;
-  }
-  const int index = DefineData::QIPUINDEX - 1;
-  if (index < 0 || index >= static_cast<int>(data->QiPuTemp->size())) {
-    plat::LogWarning("GamePadUI: record " + std::to_string(DefineData::QIPUINDEX) +
-                     " is not in the list");
-    return;
-  }
-  const TagQiPuInfo& info = (*data->QiPuTemp)[index];
-
-  // Steps 1 and 2: the move names, one strip entry each.
-  std::u32string notes;
-  for (char32_t c : Decode(info.m_strStepInfo))
-    if (!IsNotePunctuation(c)) notes.push_back(c);
-  std::vector<std::u32string> pieces;
-  size_t from = 0;
-  while (true) {
-    size_t at = notes.find(U']', from);
-    if (at == std::u32string::npos) {
-      pieces.push_back(notes.substr(from));
-      break;
-    }
-    pieces.push_back(notes.substr(from, at - from));
-    from = at + 1;
-  }
-  for (auto& old : Down_ItemPrefabList)
-    if (old) plat::Destroy(old.get());
-  Down_ItemPrefabList.clear();
-  if (Down_item && Down_Content) {
-    const plat::Vec3 origin = Down_item->transform()->localPosition();
-    const float width = Down_item->transform()->sizeDelta().x;
-    int count = 0;
-    for (size_t i = 0; i + 2 < pieces.size(); ++i) {
-      std::u32string name;
-      for (char32_t c : pieces[i])
-        if (IsKeptInMoveName(c)) name.push_back(c);
-      plat::GameObject* entry = plat::Instantiate(Down_item.get(), Down_Content.get());
-      entry->SetActive(true);
-      if (plat::GameObject* label = Child(entry, "Text"))
-        SetText(label->GetComponent<plat::Text>(), Encode(name));
-      entry->transform()->SetLocalPosition(
-          {origin.x + static_cast<float>(i) * width, origin.y, origin.z});
-      Down_ItemPrefabList.emplace_back(entry);
-      ++count;
-    }
-    plat::Vec2 size = Down_Content->transform()->sizeDelta();
-    Down_Content->transform()->SetSizeDelta({width * static_cast<float>(count), size.y});
-  }
-
-  // Step 3: the moves, four characters each ("h2e2": file letter and rank digit, twice).
-  data->m_vecStepX.clear();
-  data->m_vecStepY.clear();
-  const std::string& steps = info.m_strChessStep;
-  for (size_t i = 0; i + 4 <= steps.size(); i += 4) {
-    const int c0 = static_cast<unsigned char>(steps[i]);
-    const int c1 = static_cast<unsigned char>(steps[i + 1]);
-    const int c2 = static_cast<unsigned char>(steps[i + 2]);
-    const int c3 = static_cast<unsigned char>(steps[i + 3]);
-    data->m_vecStepX.push_back({c0 - 94, c2 - 94});
-    data->m_vecStepY.push_back({60 - c1, 60 - c3});
-  }
-}
-
 void GamePadUI::SettingAdUI() {
   if (!Android_SDkManager::NoAdcommon) return;
   for (int i : {1, 2}) SetActive(Child(menuChild(i), "adImage"), false);
@@ -721,113 +562,4 @@ void GamePadUI::RunAnimation(int AniIndex) {
   if (Mode() == kModeQiPu) return;
   ShownResult(AniIndex);
   if (GamePad* pad = GamePad::Ins()) pad->SetGameover(true);
-}
-
-void GamePadUI::ShownResult(int a) {
-  IsWinLoss = a;
-  if (RankedOrMatched() && a != static_cast<int>(enumAniIndex::Allwin)) {
-    Invoke("ShowMATCHReult", 0.5f);
-  } else {
-    Invoke("StartCaptureByRect", 0.5f);
-  }
-}
-
-void GamePadUI::ShowMATCHReult() {
-  LoadPanel(PublicPanelObj, "prefabs/NewWinOrLose/NewWinOrLose");
-}
-
-void GamePadUI::StartCaptureByRect() {
-  StartCoroutine(CaptureByRect(PadImageObj ? PadImageObj->gameObject() : nullptr));
-}
-
-plat::Picture GamePadUI::ReadScreen(plat::Rect bottomLeftRect) {
-  if (ScreenReader) return ScreenReader(bottomLeftRect);
-  // This frame's list drawn by the renderer in use (or one made for the call) and read back.
-  plat::Application* app = plat::Application::Current();
-  if (!app) return {};
-  return plat::ReadFramePixels(app->drawList(), bottomLeftRect);
-}
-
-plat::Coroutine GamePadUI::CaptureByRect(plat::GameObject* rectT) {
-  // Step 1. The board must be fully drawn.
-  co_await plat::WaitForEndOfFrame();
-  // Step 2. The board's rectangle in screen pixels, lower-left origin.
-  const float screenW = static_cast<float>(plat::Screen::width());
-  const float screenH = static_cast<float>(plat::Screen::height());
-  plat::Picture picture;
-  if (rectT && canvasScaler) {
-    const float r = screenW / canvasScaler->referenceResolution.x;
-    plat::Transform* t = rectT->transform();
-    const int w = static_cast<int>(r * t->rect().width);
-    const int h = static_cast<int>(r * t->rect().height);
-    const int x =
-        static_cast<int>((screenW - static_cast<float>(w)) / 2 + r * t->anchoredPosition().x);
-    const int y =
-        static_cast<int>((screenH - static_cast<float>(h)) / 2 + r * t->anchoredPosition().y);
-    picture = ReadScreen({static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                          static_cast<float>(h)});
-  }
-  // Step 3. The older result panel, with the picture as its board.
-  plat::GameObject* panel = plat::Templates::Instantiate(WinOrLossPanelPrefab, transform());
-  if (panel) panel->transform()->SetLocalScale({1, 1, 1});
-  if (picture.valid() && plat::RegisterSprite(kBoardPictureSprite, picture)) {
-    DefineData::PadImage = kBoardPictureSprite;
-  } else {
-    DefineData::PadImage.clear();
-  }
-  m_resultPanel = panel;
-  // Step 4. The panel fills itself a frame later, once the picture is in place.
-  Invoke("ShowWinorLoss", 0.1f);
-}
-
-void GamePadUI::ShowWinorLoss() {
-  if (!m_resultPanel) return;
-  if (auto* panel = m_resultPanel->GetComponent<WinOrLoss>()) panel->SetWinLoss(IsWinLoss);
-}
-
-// ---- record replay ----
-
-void GamePadUI::onClickQiPuNextStep() {
-  ButtonSound();
-  DefineData* data = DefineData::Ins();
-  if (!data || m_nQiPuStageStep >= static_cast<int>(data->m_vecStepX.size()) || m_bIsQiPuStepGoing)
-    return;
-  m_bIsQiPuStepGoing = true;
-  Invoke("updataQiPuStepGoing", 1.5f);
-  if (GamePad* pad = GamePad::Ins())
-    pad->qipuStep(data->m_vecStepX[m_nQiPuStageStep][0], data->m_vecStepY[m_nQiPuStageStep][0]);
-  Invoke("updataQiPuStep", 0.5f);
-}
-
-void GamePadUI::updataQiPuStep() {
-  DefineData* data = DefineData::Ins();
-  if (!data || m_nQiPuStageStep >= static_cast<int>(data->m_vecStepX.size())) return;
-  if (GamePad* pad = GamePad::Ins())
-    pad->qipuStep(data->m_vecStepX[m_nQiPuStageStep][1], data->m_vecStepY[m_nQiPuStageStep][1]);
-  ++m_nQiPuStageStep;
-}
-
-void GamePadUI::updataQiPuStepGoing() {
-  m_bIsQiPuStepGoing = false;
-}
-
-void GamePadUI::onClickQiPuLastStep() {
-  ButtonSound();
-  if (m_nQiPuStageStep < 1 || m_bIsQiPuStepGoing) return;
-  m_bIsQiPuStepGoing = true;
-  Invoke("updataQiPuStepGoing", 1.5f);
-  --m_nQiPuStageStep;
-  if (GamePad* pad = GamePad::Ins()) pad->UndoMove(false);
-}
-
-void GamePadUI::onClickQiPuAuto() {
-  ButtonSound();
-  m_isQiPuAuto = !m_isQiPuAuto;
-  showAutoLabel();
-}
-
-void GamePadUI::showAutoLabel() {
-  if (plat::GameObject* button = Child(QipuDownlistObj, "onClickQiPuAuto")) {
-    if (button->childCount() > 0) SetText(TextOf(button->child(0)), m_isQiPuAuto ? "暂停" : "自动");
-  }
 }

@@ -6,13 +6,19 @@
 //
 // Index
 //   GamePadUI      the interface (component singleton, GamePadUI::Ins())
+//   game_pad_ui.cpp
 //     Start-up     Start: layout per mode, titles, head panels, then StartInitPad
 //     Props        UpdatePorpNum, UpdateDownUI, SettingAdUI, UpdatePadImage
 //     Menu         DownMenuBtn (dispatch on the button's name), BackBtnFun, BackMenu
 //     Effects      RunAnimation (5 mate, 6 check, 7 capture, 8 tip; 1-4, 9 results)
-//     Results      ShownResult -> ShowMATCHReult / StartCaptureByRect -> ShowWinorLoss
-//     Replay       onClickQiPuNextStep, onClickQiPuLastStep, onClickQiPuAuto
 //     Clocks       FixedUpdate: 60 s per move in ranked and matched games
+//   game_pad_ui_capture.cpp
+//     Results      ShownResult -> ShowMATCHReult / StartCaptureByRect -> ShowWinorLoss
+//     Capture      the board picture: ScreenReader, ReadScreen, CaptureByRect
+//   game_pad_ui_replay.cpp
+//     Replay       buildMoveList (the move strip and the record's moves), onClickQiPuNextStep,
+//                  onClickQiPuLastStep, onClickQiPuAuto
+//   game_pad_ui_internal.h   small helpers the three files share
 //
 // The interface is laid out on a 720 x 1280 reference canvas (a 540 x 960 phone shows it at 3/4):
 // the places UpdateDownUI moves the menu, the board and the title to are in those units.
