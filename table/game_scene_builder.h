@@ -1,5 +1,12 @@
 // The game scene "Scenes/GameScene" and the templates the table opens ("prefabs/...").
 //
+//   Index
+//     RegisterGameScene   game_scene_builder.cpp, with the scene (below) and its board, menu,
+//                         head panels and level menu
+//     The templates       game_scene_templates.cpp (the list at the end of this comment)
+//     Shared parts        game_scene_parts.h: the art scale, colours, template paths and the
+//                         small makers of objects both files use
+//
 //   RegisterGameScene();                             // once, after the Application exists
 //   plat::SceneManager::LoadScene(kGameSceneName);
 //
