@@ -1,7 +1,7 @@
 // TimerTools: the game's one clock and one way of writing durations, plus a network-time step.
 //
 //   Index
-//     DateTime            a wall-clock date and time (no zone), like the game engine's DateTime
+//     DateTime            a wall-clock date and time with no zone, to the microsecond
 //     DateTimeFormatError what IsOneDay throws for a text that is not a date
 //     TimerTools          GetNowTime, GetSecondInterval, TimerIntToString, IsOneDay,
 //                         FormattingGMT, GetWebTime
