@@ -10,9 +10,11 @@
 
 namespace {
 
+// The toggle of a group by name. The group's toggles are the ones tapped, so a missing one is a
+// fault of the scene and logged.
 plat::GameObject* ChildNamed(plat::GameObject* parent, std::string_view name) {
   if (!parent) return nullptr;
-  plat::Transform* t = parent->transform()->Find(name);
+  plat::Transform* t = parent->transform()->FindOrLog(name);
   return t ? t->gameObject() : nullptr;
 }
 

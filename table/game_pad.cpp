@@ -75,8 +75,10 @@ void GamePad::OnDestroy() {
 }
 
 void GamePad::findSceneObjects() {
+  // The board cannot work without these: a missing one is logged with the scene it was
+  // looked for in.
   auto find = [](plat::Ref<GameObject>& field, const char* name) {
-    if (!field) field = GameObject::Find(name);
+    if (!field) field = GameObject::FindOrLog(name);
   };
   find(ChessObj, "Chess");
   find(MovePosItem, "MovePosItem");
@@ -93,9 +95,10 @@ std::string& GamePad::pointName(std::string& out, int x, int y) const {
 }
 
 void GamePad::cachePoints() {
+  // A point missing here would be a square no tap can reach: logged once, at the set-up.
   for (int x = DefineData::FILE_LEFT; x <= DefineData::FILE_RIGHT; ++x)
     for (int y = DefineData::RANK_TOP; y <= DefineData::RANK_BOTTOM; ++y)
-      if (!m_points[x][y]) m_points[x][y] = GameObject::Find(pointName(_imagestr2, x, y));
+      if (!m_points[x][y]) m_points[x][y] = GameObject::FindOrLog(pointName(_imagestr2, x, y));
 }
 
 GameObject* GamePad::PointObject(int x, int y) {

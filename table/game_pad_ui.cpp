@@ -92,11 +92,11 @@ void GamePadUI::Start() {
       break;
     case kModeQiPu: {
       if (QipuDownlistObj) {
+        // A replay button missing from the strip would stay dead: logged.
         auto bind = [this](const char* name, void (GamePadUI::*fn)()) {
-          if (plat::GameObject* b = Child(QipuDownlistObj, name))
-            plat::EventTriggerListener::Get(b)->onClick = [this, fn](plat::GameObject*) {
-              (this->*fn)();
-            };
+          if (plat::Transform* b = QipuDownlistObj->transform()->FindOrLog(name))
+            plat::EventTriggerListener::Get(b->gameObject())->onClick =
+                [this, fn](plat::GameObject*) { (this->*fn)(); };
         };
         bind("onClickQiPuLastStep", &GamePadUI::onClickQiPuLastStep);
         bind("onClickQiPuAuto", &GamePadUI::onClickQiPuAuto);

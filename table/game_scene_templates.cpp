@@ -134,7 +134,8 @@ void BuildSettingTemplate(GameObject* root) {
 class SettingPlaceholder : public plat::Component {
  public:
   void Start() override {
-    if (plat::Transform* close = transform()->FindRecursive("BtnColse")) {
+    // Without its close button the panel could not be left: a missing one is logged.
+    if (plat::Transform* close = transform()->FindOrLog("Dialog/BtnColse")) {
       GameObject* self = gameObject();
       plat::EventTriggerListener::Get(close->gameObject())->onClick = [self](GameObject*) {
         if (auto* s = SoundManager::Ins()) s->PlayBtnSound();

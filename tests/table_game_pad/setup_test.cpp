@@ -2,6 +2,10 @@
 // markers.
 #include "board_fixture.h"
 
+#include <string>
+
+#include "platform/base/log.h"
+
 namespace gp_test {
 namespace {
 
@@ -70,6 +74,25 @@ TEST_F(BoardTest, TwoPlayersGetTheOpeningUnturnedWithNobodyComputer) {
   EXPECT_FALSE(GamePad::m_ptagChess.bFlipped);
   EXPECT_FALSE(defineData->m_tagOfflineSetting.m_bIsAI[0]);
   ExpectBoardMatchesEngine(*this);
+}
+
+// A board point the scene lacks is a square no tap could reach: the set-up says which one and
+// where it looked, once, and the other points still play.
+TEST_F(BoardTest, AMissingBoardPointIsLoggedAtTheSetUp) {
+  BuildTable(kDouble);
+  plat::Destroy(PointObject(3, 3));
+  app.Frame();
+  plat::ScopedLogCapture log;
+  pad->StartGame();
+  app.RunFor(0.5);
+  int lines = 0;
+  for (const auto& line : log.Lines())
+    lines += line.text.find("'ImagePos_3_3'") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(log.Contains("SCENE: no active object 'ImagePos_3_3'"));
+  TapMove("h3e3");
+  app.RunFor(0.5);
+  EXPECT_EQ(Dll().ucpcSquares(Sq("e3")), 13) << "the red cannon moved";
 }
 
 TEST_F(BoardTest, PlayerWithBlackGetsATurnedBoardAndTheComputerOpens) {
