@@ -69,17 +69,17 @@ void AIGameMenu::Start() {
   bind(LEVELU_Toggle, &AIGameMenu::ToggleChange);
   bind(FIRST_Toggle, &AIGameMenu::FirstToggleChange);
 
-  // Step 2.
+  // Step 2. The first strength is chosen, its caption handed to the interface.
   switchAllOff(LEVELU_Toggle);
   if (LEVELU_Toggle && LEVELU_Toggle->childCount() > 0) {
     switchOn(LEVELU_Toggle->child(0));
     DefineData::AITextstr = label(LEVELU_Toggle->child(0));
   }
-  // Step 3.
+  // Step 3. Red is chosen.
   switchAllOff(FIRST_Toggle);
   if (FIRST_Toggle && FIRST_Toggle->childCount() > 0) switchOn(FIRST_Toggle->child(0));
   DefineData::mColor = 1;
-  // Step 4.
+  // Step 4. The depth of the first strength (2) until the player picks another.
   DefineData::SetAILevel(2);
 }
 

@@ -48,7 +48,7 @@ void GameMatchPanel::Start() {
   SetText(PlayerNameText, DefineData::GetPlayerName.Get());
   if (ComputerHeadImage) ComputerHeadImage->sprite = std::string("Head/") + "computerHead";
   SetText(ComputerNameText, "...");
-  // Step 2.
+  // Step 2. Cancel leads back to the menu.
   if (Cannel) {
     plat::EventTriggerListener::Get(Cannel)->onClick = [](plat::GameObject*) {
       table_ui::ButtonSound();

@@ -129,7 +129,7 @@ void NewWinOrlose::Start() {
     DefineData::GetPlayerExp += AddTemExp;
   }
 
-  // Step 4.
+  // Step 4. The level, the dan and the statistics the result books.
   ToDatacount(win);
 
   // Step 5. Experience.
@@ -159,7 +159,7 @@ void NewWinOrlose::Start() {
   Invoke("show3", 1.9f);
   Invoke("show4", 2.1f);
 
-  // Step 7.
+  // Step 7. A matched game counts towards the next one's strength.
   if (mode == kModeMatch) {
     DefineData::MatchNums += 1;
     plat::Log("匹配局数数增加为" + std::to_string(static_cast<int>(DefineData::MatchNums)) + "局");
@@ -196,7 +196,7 @@ void NewWinOrlose::ToDatacount(bool iswinlose) {
       if (tables->GetLevelValue(n) == 0) tables->SaveLevelValue(n, 1);
   }
   if (iswinlose) {
-    // Step 2.
+    // Step 2. A win: the rating prompt, and the won game booked.
     IOSShowComment();
     if (DefineData* data = DefineData::Ins()) data->ShowComment();
     if (mode == kModeRank) {
@@ -207,7 +207,7 @@ void NewWinOrlose::ToDatacount(bool iswinlose) {
       DefineData::GetPlayerMatchWin += 1;
     }
   } else {
-    // Step 3.
+    // Step 3. A loss booked.
     if (mode == kModeRank) {
       if (PlayerDanObj) PlayerDanObj->SetActive(true);
       ToLoseDan();
