@@ -27,6 +27,7 @@ struct InputEvent {
     PointerDown,
     PointerMove,
     PointerUp,
+    Scroll,  // the mouse wheel: `wheel` holds its steps, `position` where the pointer is
     KeyDown,
     TextInput,  // `text` holds UTF-8 typed by the user
     Resize,     // `size` is the new screen size
@@ -36,6 +37,7 @@ struct InputEvent {
   };
   Type type = Type::PointerDown;
   Vec2 position;  // pointer events
+  Vec2 wheel;     // Scroll: steps to the right (x) and away from the user (y)
   Key key = Key::Unknown;
   std::string text;
   Vec2 size;

@@ -153,6 +153,16 @@ std::vector<InputEvent> WindowRenderer::PollEvents() {
         ie.position =
             OutputToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         break;
+      case SDL_MOUSEWHEEL: {
+        ie.type = InputEvent::Type::Scroll;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        ie.wheel = {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)};
+        if (ie.wheel.x == 0 && ie.wheel.y == 0) continue;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        ie.position = OutputToScreen({static_cast<float>(x), static_cast<float>(y)});
+        break;
+      }
       case SDL_KEYDOWN:
         ie.type = InputEvent::Type::KeyDown;
         ie.key = keyOf(e.key.keysym.sym);

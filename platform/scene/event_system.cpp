@@ -100,6 +100,9 @@ void EventSystem::Process(const InputEvent& e) {
     case InputEvent::Type::PointerUp:
       pointerUp(toWorld(e.position));
       break;
+    case InputEvent::Type::Scroll:
+      scroll(toWorld(e.position), e.wheel);
+      break;
     case InputEvent::Type::KeyDown: {
       keysDown_.insert(e.key);
       Key key = e.key;
@@ -190,6 +193,17 @@ void EventSystem::pointerUp(Vec2 p) {
   press_ = nullptr;
   click_ = nullptr;
   drag_ = nullptr;
+}
+
+void EventSystem::scroll(Vec2 p, Vec2 steps) {
+  GameObject* target = handlerObject<IScrollHandler>(topHit(p));
+  if (!target) return;
+  PointerEventData data;
+  data.position = p;
+  data.pressPosition = p;
+  data.pointerCurrentRaycast = target;
+  data.scrollDelta = steps;
+  sendTo<IScrollHandler>(target, [&data](IScrollHandler& h) { h.OnScroll(data); });
 }
 
 // ---- Input ----

@@ -13,7 +13,8 @@
 // enabled component of that object that handles it receives it, in component order. A click is
 // a release over the same click-handling object that was under the press, without a drag in
 // between. Pressing selects the first object with a select handler above the target (or
-// nothing), so a press elsewhere ends the edit of an input field. A drag
+// nothing), so a press elsewhere ends the edit of an input field. The wheel goes to the first
+// object with a scroll handler above the raycast target under the pointer. A drag
 // starts when the pointer has moved dragThreshold pixels with the press held and an object
 // with a drag handler is above the press target; the press is then cancelled (no click).
 //
@@ -40,6 +41,7 @@ struct PointerEventData {
   Vec2 position;                                // current pointer position, world space (y up)
   Vec2 pressPosition;                           // where the press began
   Vec2 delta;                                   // movement since the previous pointer event
+  Vec2 scrollDelta;                             // wheel steps (x right, y away from the user)
   GameObject* pointerPress = nullptr;           // the object that took the press
   GameObject* pointerDrag = nullptr;            // the object that takes the drag
   GameObject* pointerCurrentRaycast = nullptr;  // the top-most object under the pointer
@@ -83,6 +85,13 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+// The mouse wheel over the object (the top-most raycast target under the pointer, bubbling up
+// like a press).
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& e) = 0;
 };
 class ISelectHandler {
  public:
@@ -140,6 +149,7 @@ class EventSystem {
   void pointerDown(Vec2 p);
   void pointerMove(Vec2 p);
   void pointerUp(Vec2 p);
+  void scroll(Vec2 p, Vec2 steps);
   GameObject* topHit(Vec2 p) const;
 
   World& world_;

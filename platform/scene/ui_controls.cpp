@@ -443,6 +443,26 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
   dragging_ = false;
 }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+  Transform* c = content.get();
+  if (!c || dragging_ || scrollSensitivity == 0) return;
+  Vec2 steps = e.scrollDelta;
+  // A sideways-only view takes the usual up-and-down wheel as left and right.
+  if (horizontal && !vertical && steps.x == 0) steps = {-steps.y, 0};
+  // Away from the user (y > 0) brings the content down, showing what lies above; to the right
+  // brings it left.
+  Vec2 move{horizontal ? -steps.x : 0, vertical ? -steps.y : 0};
+  move = move * (kWheelStep * scrollSensitivity);
+  if (move.x == 0 && move.y == 0) return;
+  // Stopped at the ends: never pulled past them, so there is nothing to spring back.
+  move = move + offsetToBounds(move);
+  Vec3 world = view()->TransformVector({move.x, move.y, 0});
+  Transform* parent = c->parent();
+  Vec3 inParent = parent ? parent->InverseTransformVector(world) : world;
+  velocity_ = {};
+  moveContent(c->anchoredPosition() + Vec2{inParent.x, inParent.y});
+}
+
 void ScrollRect::LateUpdate() {
   Transform* c = content.get();
   if (!c) return;

@@ -5,7 +5,8 @@
 //   Button                onClick
 //   Toggle, ToggleGroup   isOn, onValueChanged; at most one on per group
 //   Scrollbar             value 0..1 and handle size, linked to a ScrollRect
-//   ScrollRect            content dragged inside a clipping viewport; normalizedPosition
+//   ScrollRect            content dragged inside a clipping viewport, or moved by the mouse
+//                         wheel; normalizedPosition
 //   InputField            one line of text entry: focus on click, typing, Backspace,
 //                         onEndEdit on Return or when the focus moves away
 //   EventTriggerListener  onClick / onPress (down) / DesPress (up), each given the object
@@ -135,7 +136,8 @@ class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandl
 class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
   Ref<Transform> content;
@@ -146,7 +148,10 @@ class ScrollRect : public Component,
   float elasticity = 0.1f;
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity left after one second
+  // Wheel steps: one step moves the content kWheelStep units (of the viewport) times this; 0
+  // leaves the wheel to the objects above.
   float scrollSensitivity = 1;
+  static constexpr float kWheelStep = 40;
   Ref<Scrollbar> horizontalScrollbar;
   Ref<Scrollbar> verticalScrollbar;
   UiEvent<Vec2> onValueChanged;
@@ -173,6 +178,9 @@ class ScrollRect : public Component,
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  // The wheel: away from the user shows what lies above (or, on a sideways-only view, to the
+  // left); the content stops at its ends whatever the movement type.
+  void OnScroll(PointerEventData& e) override;
   void OnCloned(const CloneMap& map) override;
 
   // The content's and the viewport's bounds in the viewport's space.
