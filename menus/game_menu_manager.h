@@ -1,0 +1,100 @@
+// GameMenuManager: the main menu's controller. It shows the player's header, opens each game
+// mode and, back from a game, reopens the panel of the mode the player came from.
+//
+//   Start            screen class, menu music, button bindings, BackShowPanel
+//   BackShowPanel    by DefineData::FIGHTINGSCENENUM: 0-2 home as built; 3 puzzles, 4 records,
+//                    5 the ranked entry; anything else home, and the mode becomes 999
+//   MenuBtnFun(go)   the mode dispatch by the button's name:
+//                      AIBtn 1, DoubleBtn/DoubleWebl 2 and MatchtBtn 6 (a made-up opponent)
+//                      load the table; CanjuBtn 3, QIpuBtn 4 and RankingBtn 5 open their
+//                      panels; ShopBtn opens the shop; BtnHeadImage the settings; MissionBtn
+//                      nothing more
+//   AwaksTop         header (head picture, name, dan; gold and level every fixed step) and the
+//                    reward pulse on GameScealObj while a level reward waits
+//   OpenDebug        ten taps within 3 s: the developer switch (DEBUGAI and the experience
+//                    button, +200 experience a press, music on and off by turns)
+//   Update           the back key: on the home panel it asks before quitting; in a mode panel
+//                    it goes back home
+//
+// HomePanel (the component of the home panel object) refreshes the header and brings the top
+// bar back whenever the home panel is shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/singleton.h"
+#include "platform/scene/ui_graphics.h"
+#include "platform/tween/tween.h"
+
+class GameMenuManager : public plat::Singleton_<GameMenuManager> {
+ public:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  void setActiveHomel(bool _active);
+  void AwaksTop();
+  void LoadGameScene();
+  void MenuBtnFun(plat::GameObject* go);
+  void BackShowPanel();
+  void Tips();
+  void SettingBtnFun();
+  void ShowGG();
+  void CloseGG();
+  void BackMenuFun();
+  void OpenDebug(plat::GameObject* go);
+  void ResetClicks();
+  void onlick(plat::GameObject* go);  // logs "MatchBtn" for that name only
+
+  void initHeadObj();
+  void AddListenerReward();
+  // Opens the quit question (once; a second back press closes it again).
+  void AskQuit();
+  // A mode panel (a child of SecondPanel) is showing.
+  bool ModePanelShown() const;
+
+  plat::Ref<plat::GameObject> HomePanel;
+  plat::Ref<plat::GameObject> SecondPanel;
+  plat::Ref<plat::GameObject> CanJuPanel;
+  plat::Ref<plat::GameObject> QiPu_PanelObj;
+  plat::Ref<plat::GameObject> ShopPanel;
+  plat::Ref<plat::GameObject> TopMenuObj;
+  plat::Ref<plat::GameObject> GameTipObj;
+  plat::Ref<plat::GameObject> headObj;
+  plat::Ref<plat::Image> ProGressImg;
+  std::vector<plat::Ref<plat::GameObject>> MenuBtns;  // the seven mode buttons
+  plat::Ref<plat::GameObject> BackMenuPanelBtn;
+  plat::Ref<plat::GameObject> ShopBtn;
+  plat::Ref<plat::GameObject> ggBtn;
+  plat::Ref<plat::GameObject> closeGGBtn;
+  plat::Ref<plat::GameObject> Checkoppo_more;
+  plat::Ref<plat::GameObject> GGPanel;
+  plat::Ref<plat::GameObject> GameScealObj;
+  plat::Ref<plat::GameObject> SettingBtn;
+  float scaleAmount = 0.2f;
+  float duration = 1;
+  plat::Tween tween;
+  int clickCount = 0;
+  double lastClickTime = 0;
+  int indexer = 1;
+  static constexpr double timeLimit = 3.0;
+  static constexpr int requiredClicks = 10;
+
+ private:
+  void bindClick(plat::GameObject* go, void (GameMenuManager::*fn)());
+  void showExperienceButton();
+  plat::Ref<plat::GameObject> quitTips_;
+  plat::Ref<plat::Text> levelText_, copperText_, goldText_;
+  bool loading_ = false;
+};
+
+class HomePanel : public plat::Component {
+ public:
+  void OnEnable() override;
+};

@@ -1,0 +1,469 @@
+#include "menus/menu_scene_builder.h"
+
+#include <string>
+#include <utility>
+
+#include "data/json_manager.h"
+#include "data/localization_manager.h"
+#include "data/timer_tools.h"
+#include "menus/game_menu_manager.h"
+#include "menus/page_view.h"
+#include "menus/public_manager_fun.h"
+#include "menus/ranking_panel.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/ui_controls.h"
+#include "platform/scene/ui_graphics.h"
+#include "platform/scene/world.h"
+#include "profile/define_data.h"
+#include "table/game_scene_builder.h"
+#include "table/pool_manager.h"
+#include "table/sound_manager.h"
+#include "ui/small_components.h"
+
+namespace menus {
+namespace {
+
+using plat::Color;
+using plat::GameObject;
+using plat::Image;
+using plat::Text;
+using plat::TextAnchor;
+using plat::Vec2;
+
+// The art is drawn for a 540-wide screen; the canvas counts 720.
+constexpr float kArt = 4.0f / 3.0f;
+// Half the canvas height: a position measured from the middle gives this up when it is measured
+// from the top or the foot instead.
+constexpr float kTop = 640;
+
+constexpr Color kCream{1.0f, 0.94f, 0.78f, 1};
+constexpr Color kGoldText{1.0f, 0.84f, 0.47f, 1};
+constexpr Color kInk{0.24f, 0.14f, 0.08f, 1};
+
+// ---- small makers ----
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos = {}, Vec2 size = {0, 0}) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->SetAnchoredPosition(pos);
+  go->transform()->SetSizeDelta(size);
+  return go;
+}
+
+Image* AddImage(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                const std::string& sprite, Color color = Color::White()) {
+  Image* image = Node(name, parent, pos, size)->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+// An image at the picture's own size on the 540 scale, carried to the canvas.
+Image* AddArt(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
+              const std::string& sprite) {
+  return AddImage(name, parent, pos, artSize * kArt, sprite);
+}
+
+Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+              const std::string& text, int fontSize, Color color = kInk,
+              TextAnchor anchor = TextAnchor::MiddleCenter) {
+  Text* t = Node(name, parent, pos, size)->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = anchor;
+  t->raycastTarget = false;
+  return t;
+}
+
+void Stretch(GameObject* go) {
+  go->transform()->StretchToParent();
+}
+void ToTop(GameObject* go) {
+  go->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+}
+void ToFoot(GameObject* go) {
+  go->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+}
+
+Image* AddShade(GameObject* parent, float alpha) {
+  Image* shade = AddImage("Shade", parent, {}, {}, "UI/white", Color{0, 0, 0, alpha});
+  Stretch(shade->gameObject());
+  return shade;
+}
+
+GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
+                       const std::string& sprite, const std::string& label, int fontSize = 30) {
+  Image* b = AddArt(name, parent, pos, artSize, sprite);
+  AddText("Text", b->gameObject(), {0, 3}, artSize * kArt, label, fontSize, kCream);
+  return b->gameObject();
+}
+
+// ---- the home panel ----
+
+struct ModeButton {
+  const char* name;
+  const char* sprite;
+};
+
+// The pager's pages: 0 the shop, 1 the game modes, 2 the tasks.
+GameObject* BuildPager(GameObject* home, GameMenuManager* menu) {
+  GameObject* pager = Node("PageView", home, {0, -40}, {720, 960});
+  GameObject* viewport = Node("Viewport", pager);
+  Stretch(viewport);
+  viewport->AddComponent<plat::RectMask2D>();
+  viewport->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // clear, but a swipe starts on it
+  GameObject* content = Node("Content", viewport, {}, {2160, 0});
+  content->transform()->SetAnchors({0, 0}, {0, 1});
+  content->transform()->SetPivot({0, 0.5f});
+  // Page 1 shows at the start.
+  content->transform()->SetAnchoredPosition({-720, 0});
+  const char* pageNames[] = {"ShopPage", "BattlePage", "RewardPage"};
+  GameObject* pages[3];
+  for (int i = 0; i < 3; ++i) {
+    pages[i] = Node(pageNames[i], content, {360.0f + 720.0f * static_cast<float>(i), 0}, {720, 0});
+    pages[i]->transform()->SetAnchors({0, 0}, {0, 1});
+  }
+
+  // The game modes, two by three.
+  const ModeButton battle[] = {
+      {"AIBtn", "UI/menu/btn_ai"},        {"DoubleBtn", "UI/menu/btn_double"},
+      {"RankingBtn", "UI/menu/btn_rank"}, {"MatchtBtn", "UI/menu/btn_match"},
+      {"CanjuBtn", "UI/menu/btn_canju"},  {"QIpuBtn", "UI/menu/btn_qipu"},
+  };
+  for (int i = 0; i < 6; ++i) {
+    const float x = i % 2 == 0 ? -165.0f : 165.0f;
+    const float y = 250.0f - 250.0f * static_cast<float>(i / 2);
+    Image* b = AddArt(battle[i].name, pages[1], {x, y}, {240, 180}, battle[i].sprite);
+    menu->MenuBtns.push_back(b->gameObject());
+  }
+  Image* shop = AddArt("ShopBtn", pages[0], {0, 60}, {240, 180}, "UI/menu/btn_shop");
+  AddText("Caption", pages[0], {0, -120}, {600, 50}, "金币、道具与棋盘", 28, kCream);
+  menu->MenuBtns.push_back(shop->gameObject());
+  menu->ShopBtn = shop->gameObject();
+  Image* mission = AddArt("MissionBtn", pages[2], {0, 60}, {240, 180}, "UI/menu/btn_mission");
+  AddText("Caption", pages[2], {0, -120}, {600, 50}, "每日任务", 28, kCream);
+  menu->MenuBtns.push_back(mission->gameObject());
+
+  plat::ScrollRect* scroll = pager->AddComponent<plat::ScrollRect>();
+  scroll->content = content->transform();
+  scroll->viewport = viewport->transform();
+  scroll->vertical = false;
+  scroll->inertia = false;
+  scroll->movementType = plat::ScrollRect::MovementType::Clamped;
+  scroll->scrollSensitivity = 0;  // the pages turn by swipes and toggles, not by the wheel
+  return pager;
+}
+
+plat::Toggle* PageToggle(const std::string& name, GameObject* parent, Vec2 pos,
+                         const std::string& art) {
+  Image* off = AddArt(name, parent, pos, {150, 64}, "UI/menu/tab_" + art + "_off");
+  Image* on = AddArt("Checkmark", off->gameObject(), {}, {150, 64}, "UI/menu/tab_" + art + "_on");
+  on->raycastTarget = false;
+  plat::Toggle* toggle = off->gameObject()->AddComponent<plat::Toggle>();
+  toggle->graphic = on;
+  return toggle;
+}
+
+void BuildToggles(GameObject* home, PageView* pager) {
+  GameObject* bar = Node("PageToggles", home, {0, 70}, {720, 90});
+  ToFoot(bar);
+  AddArt("TabBar", bar, {}, {540, 72}, "UI/menu/tab_bar")->raycastTarget = false;
+  const char* names[] = {"shop", "battle", "rewared"};
+  const char* art[] = {"shop", "battle", "reward"};
+  for (int i = 0; i < 3; ++i)
+    pager->toggleArray.push_back(
+        PageToggle(names[i], bar, {-220.0f + 220.0f * static_cast<float>(i), 0}, art[i]));
+  bar->AddComponent<GameController>()->pageView = pager;
+}
+
+// The map variant of the pager: not shown by this menu (the pages above serve it), kept with its
+// map and toggles for the layouts that slide a wide picture instead.
+void BuildMapPager(GameObject* home) {
+  GameObject* view = Node("MapView", home, {}, {720, 900});
+  view->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // a swipe starts anywhere on it
+  GameObject* map = Node("HomeMap", view, {0, -50}, {2100, 900});
+  AddImage("Map", map, {}, {2100, 900}, "UI/menu/menu_bg")->raycastTarget = false;
+  pageviewtwo* pager = view->AddComponent<pageviewtwo>();
+  pager->HomeMap = map->transform();
+  GameObject* bar = Node("MapToggles", view, {0, -400}, {720, 90});
+  const char* names[] = {"shop", "battle", "rewared"};
+  const char* art[] = {"shop", "battle", "reward"};
+  for (int i = 0; i < 3; ++i)
+    pager->toggleArray.push_back(
+        PageToggle(names[i], bar, {-220.0f + 220.0f * static_cast<float>(i), 0}, art[i]));
+  view->SetActive(false);
+}
+
+GameObject* BuildHome(GameObject* canvas, GameMenuManager* menu) {
+  GameObject* home = Node("HomePanel", canvas);
+  Stretch(home);
+  home->AddComponent<HomePanel>();
+
+  Image* logo = AddArt("Logo", home, {0, 470 - kTop}, {360, 110}, "UI/menu/logo");
+  ToTop(logo->gameObject());
+  // Ten quick taps on the title: the developer switch.
+  plat::EventTriggerListener::Get(logo->gameObject())->onClick = [menu](GameObject* go) {
+    menu->OpenDebug(go);
+  };
+
+  Image* gg = AddArt("ggBtn", home, {300, 470 - kTop}, {64, 64}, "UI/menu/btn_gg");
+  ToTop(gg->gameObject());
+  menu->ggBtn = gg->gameObject();
+
+  GameObject* exp = Node("ButtonExpObj", home, {-300, 470 - kTop}, {80, 80});
+  ToTop(exp);
+  TextButton("ExpBtn", exp, {}, {90, 44}, "UI/btn_green", "经验", 22)->SetActive(false);
+
+  GameObject* pagerObj = BuildPager(home, menu);
+  PageView* pager = pagerObj->AddComponent<PageView>();
+  BuildToggles(home, pager);
+  BuildMapPager(home);
+  return home;
+}
+
+// ---- the mode panels ----
+
+GameObject* BuildRankingPanel(GameObject* second, GameMenuManager* menu) {
+  GameObject* panel = Node("RankingPanel", second);
+  Stretch(panel);
+  AddShade(panel, 0.35f);
+  RankingPanel* ranking = panel->AddComponent<RankingPanel>();
+  Image* frame = AddArt("Frame", panel, {0, 20}, {500, 720}, "UI/menu/rank_panel");
+  GameObject* f = frame->gameObject();
+  AddText("Caption", f, {0, 420}, {500, 60}, "排位赛", 42, kCream);
+  ranking->CondiTionText = AddText("CondiTionText", f, {0, 300}, {500, 56}, "", 40, kGoldText);
+  ranking->PlayerScoreText = AddText("PlayerScoreText", f, {0, 200}, {500, 80}, "", 64, kCream);
+  Image* barBg = AddArt("DanBar", f, {0, 90}, {380, 30}, "UI/menu/dan_bar_bg");
+  Image* fill =
+      AddArt("m_ScoreSliderFill", barBg->gameObject(), {}, {380, 30}, "UI/menu/dan_bar_fill");
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = plat::FillMethod::Horizontal;
+  fill->raycastTarget = false;
+  ranking->m_ScoreSliderFill = fill;
+  ranking->SliderText =
+      AddText("SliderText", barBg->gameObject(), {0, 0}, Vec2{380, 30} * kArt, "", 24, kCream);
+  ranking->SliderText2 = AddText("SliderText2", f, {0, 20}, {560, 44}, "", 28, kCream);
+  AddText("Note", f, {0, -90}, {600, 100}, "胜局加分，负局扣分\n段位越高，对手越强", 26, kCream);
+
+  ranking->sprites = {"UI/menu/btn_matching_idle", "UI/menu/btn_matching_busy"};
+  GameObject* match =
+      TextButton("RankingBtn", f, {0, -290}, {240, 80}, ranking->sprites[0], "开始匹配", 32);
+  match->transform()->Find("Text")->gameObject()->GetComponent<Text>()->color = kInk;
+  AddArt("CloseBtn", f, {310, 450}, {52, 52}, "UI/btn_close");
+  TextButton("ExplainBtn", f, {-230, 420}, {90, 44}, "UI/btn_wood", "规则", 24);
+  ranking->RankPanel = panel;
+  ranking->HomePanel = menu->HomePanel;
+  ranking->rankRuleTemplate = kTemplateRankRule;
+  panel->SetActive(false);
+  return panel;
+}
+
+// A panel whose contents come later: its title, the word that it is coming, the way back.
+GameObject* BuildComingPanel(const std::string& name, GameObject* second, const std::string& title,
+                             const std::string& backName) {
+  GameObject* panel = Node(name, second);
+  Stretch(panel);
+  AddShade(panel, 0.35f);
+  Image* frame = AddArt("Frame", panel, {0, 20}, {500, 720}, "UI/menu/rank_panel");
+  AddText("Caption", frame->gameObject(), {0, 420}, {500, 60}, title, 42, kCream);
+  AddText("Text", frame->gameObject(), {0, 40}, {560, 60}, "敬请期待..", 36, kCream);
+  TextButton(backName, frame->gameObject(), {0, -290}, {160, 60}, "UI/btn_gray", "返回");
+  panel->SetActive(false);
+  return panel;
+}
+
+// ---- the top bar ----
+
+GameObject* BuildTopBar(GameObject* canvas, GameMenuManager* menu) {
+  Image* bar = AddArt("TopMenuObj", canvas, {0, 580 - kTop}, {540, 100}, "UI/menu/head_bar");
+  GameObject* top = bar->gameObject();
+  ToTop(top);
+  bar->raycastTarget = false;
+  GameObject* head = Node("headObj", top, {}, {720, 133});
+  AddImage("BtnHeadImage", head, {-300, 0}, {96, 96}, "Head/1");
+  AddImage("HeadFrame", head, {-300, 0}, {96, 96}, "UI/head_frame")->raycastTarget = false;
+  AddText("name", head, {-150, 24}, {190, 36}, "", 26, kCream, TextAnchor::MiddleLeft);
+  AddText("duan", head, {-150, -18}, {190, 32}, "", 22, kGoldText, TextAnchor::MiddleLeft);
+  AddText("level", head, {-150, -50}, {190, 28}, "", 18, kCream, TextAnchor::MiddleLeft);
+  const char* purses[] = {"TImage", "YImage"};
+  const char* icons[] = {"UI/menu/copper", "UI/coin"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* purse =
+        Node(purses[i], head, {60.0f + 150.0f * static_cast<float>(i), 0}, {140, 44});
+    AddText("Text", purse, {16, 0}, {110, 40}, "", 24, kGoldText, TextAnchor::MiddleLeft);
+    AddArt("Icon", purse, {-54, 0}, {30, 30}, icons[i])->raycastTarget = false;
+  }
+  Image* seal = AddArt("GameScealObj", top, {300, -90}, {60, 60}, "UI/menu/seal");
+  seal->raycastTarget = false;
+  Image* setting = AddArt("SettingBtn", top, {300, 0}, {52, 52}, "UI/menu/btn_set");
+  menu->headObj = head;
+  menu->GameScealObj = seal->gameObject();
+  menu->SettingBtn = setting->gameObject();
+  return top;
+}
+
+GameObject* BuildAnnouncement(GameObject* canvas, GameMenuManager* menu) {
+  GameObject* panel = Node("GGPanel", canvas);
+  Stretch(panel);
+  AddShade(panel, 0.5f);
+  Image* frame = AddArt("Frame", panel, {0, 20}, {460, 560}, "UI/menu/gg_panel");
+  GameObject* f = frame->gameObject();
+  AddText("Caption", f, {0, 300}, {500, 60}, "公告", 40, kInk);
+  AddText("Text", f, {0, 20}, {520, 420},
+          "欢迎来到中国象棋！\n\n人机对战、双人对战随时开局；\n排位赛赢棋升段，匹配对局与棋友过招。"
+          "\n\n残局闯关与棋谱欣赏即将开放，敬请期待。",
+          26, kInk, TextAnchor::UpperLeft);
+  Image* close = AddArt("closeGGBtn", f, {290, 350}, {52, 52}, "UI/btn_close");
+  menu->GGPanel = panel;
+  menu->closeGGBtn = close->gameObject();
+  panel->SetActive(false);
+  return panel;
+}
+
+// ---- the scene ----
+
+void BuildMenuScene(plat::Scene&) {
+  // What the table needs of the menu outlives the scene: these are kept, as the login scene
+  // will keep them.
+  if (!DefineData::Ins() || !PoolManager::Ins() || !JsonManager::Ins() ||
+      !LocalizationManager::Ins() || !TimerTools::Ins() || !SoundManager::Ins()) {
+    GameObject* kept = GameObject::Create("KeptManagers");
+    kept->AddComponent<DontDestroy>();  // kept from its waking on, with the scene's objects
+    if (!DefineData::Ins()) kept->AddComponent<DefineData>();
+    if (!PoolManager::Ins()) kept->AddComponent<PoolManager>();
+    if (!JsonManager::Ins()) kept->AddComponent<JsonManager>();
+    if (!LocalizationManager::Ins()) kept->AddComponent<LocalizationManager>();
+    if (!TimerTools::Ins()) kept->AddComponent<TimerTools>();
+    if (!SoundManager::Ins()) SoundManager::CreateInScene(kept->transform());
+  }
+
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->tag = "MainCamera";
+  camera->AddComponent<plat::Camera>()->backgroundColor = Color{0.16f, 0.11f, 0.08f, 1};
+
+  GameObject* menuObj = GameObject::Create("GameMenuManager");
+  GameMenuManager* menu = menuObj->AddComponent<GameMenuManager>();
+  menuObj->AddComponent<PublicManagerFun>();
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<plat::Canvas>()->renderMode = plat::Canvas::RenderMode::ScreenSpaceOverlay;
+  plat::CanvasScaler* scaler = canvas->AddComponent<plat::CanvasScaler>();
+  canvas->AddComponent<CanvasManage>();  // a four-by-three screen matches the height
+  scaler->referenceResolution = {720, 1280};
+  scaler->matchWidthOrHeight = 0;
+  canvas->transform()->SetSizeDelta({720, 1280});
+
+  Image* background = AddImage("Background", canvas, {}, {}, "UI/menu/menu_bg");
+  Stretch(background->gameObject());
+  background->raycastTarget = false;
+
+  menu->HomePanel = BuildHome(canvas, menu);
+
+  GameObject* second = Node("SecondPanel", canvas);
+  Stretch(second);
+  BuildRankingPanel(second, menu);
+  menu->CanJuPanel = BuildComingPanel("CanJuPanel", second, "残局闯关", "BackMenuPanelBtn");
+  menu->BackMenuPanelBtn =
+      menu->CanJuPanel->transform()->FindRecursive("BackMenuPanelBtn")->gameObject();
+  menu->QiPu_PanelObj = BuildComingPanel("QiPu_PanelObj", second, "棋谱欣赏", "QiPuBackBtn");
+  second->SetActive(false);
+  menu->SecondPanel = second;
+
+  menu->TopMenuObj = BuildTopBar(canvas, menu);
+
+  GameObject* shop = Node("ShopPanel", canvas);
+  Stretch(shop);
+  menu->ShopPanel = shop;
+  BuildAnnouncement(canvas, menu);
+  GameObject* tips = Node("GameTipObj", canvas, {0, -200}, {720, 200});
+  menu->GameTipObj = tips;
+
+  Image* fade = AddImage("ProGressImg", canvas, {}, {}, "UI/white", Color{0, 0, 0, 0});
+  Stretch(fade->gameObject());
+  fade->raycastTarget = false;
+  menu->ProGressImg = fade;
+}
+
+// ---- templates ----
+
+void BuildTipLifeTemplate(GameObject* root) {
+  root->transform()->SetSizeDelta(Vec2{400, 100} * kArt);
+  Image* frame = AddArt("TipImage", root, {}, {400, 100}, "Effect/tip_frame");
+  frame->raycastTarget = false;
+  AddText("Text", frame->gameObject(), {0, 0}, Vec2{370, 90} * kArt, "", 32, Color::White());
+  root->AddComponent<Tipslife>()->obj = frame->gameObject();
+}
+
+// Placeholder: the shop (gold, props, boards) is not part of the game yet. Its close button
+// gives the home panel back.
+class ShopPlaceholder : public plat::Component {
+ public:
+  void Start() override {
+    plat::Transform* close = transform()->FindRecursive("BtnColse");
+    if (!close) return;
+    GameObject* self = gameObject();
+    plat::EventTriggerListener::Get(close->gameObject())->onClick = [self](GameObject*) {
+      if (auto* s = SoundManager::Ins()) s->PlayBtnSound();
+      plat::Destroy(self);
+      if (GameMenuManager* menu = GameMenuManager::Ins()) menu->setActiveHomel(true);
+    };
+  }
+};
+
+void BuildShopTemplate(GameObject* root) {
+  Stretch(root);
+  AddShade(root, 0.5f);
+  Image* dialog = AddArt("Dialog", root, {0, 40}, {472, 312}, "UI/dialog_bg");
+  AddText("Caption", dialog->gameObject(), {0, 90}, {540, 60}, "商城", 38, kInk);
+  AddText("Text", dialog->gameObject(), {0, 0}, {540, 80}, "商城即将开放", 30, kInk);
+  AddArt("BtnColse", dialog->gameObject(), {290, 185}, {52, 52}, "UI/btn_close");
+  root->AddComponent<ShopPlaceholder>();
+}
+
+void BuildRankRuleTemplate(GameObject* root) {
+  Stretch(root);
+  AddShade(root, 0.5f);
+  Image* frame = AddArt("Frame", root, {0, 20}, {460, 560}, "UI/menu/gg_panel");
+  GameObject* f = frame->gameObject();
+  AddText("Caption", f, {0, 300}, {500, 60}, "排位规则", 40, kInk);
+  AddText("Text", f, {0, 10}, {540, 460},
+          "1. 每局对手为水平相近的棋友。\n2. 胜局加分，负局扣分，和棋不变。\n"
+          "3. 积分达到段位上限即升段：\n   业余三级 20、业余二级 50、业余一级 150、\n"
+          "   三级棋士 400、二级棋士 800、一级棋士 1800、\n   大师 3000，以上为特级大师。\n"
+          "4. 段位越高，每局得失分越多，对手越强。",
+          24, kInk, TextAnchor::UpperLeft);
+  Image* close = AddArt("CloseBtn", f, {290, 350}, {52, 52}, "UI/btn_close");
+  root->AddComponent<rankRule>()->CloseBtn = close->gameObject();
+}
+
+void BuildQuitTemplate(GameObject* root) {
+  Stretch(root);
+  AddShade(root, 0.5f);
+  Image* dialog = AddArt("Dialog", root, {0, 40}, {472, 312}, "UI/dialog_bg");
+  GameObject* d = dialog->gameObject();
+  AddText("Textstr", d, {0, 50}, {540, 200}, "确定退出游戏吗？", 32, kInk);
+  GameObject* sure = TextButton("BtnSure", d, {-140, -120}, {166, 66}, "UI/btn_red", "确定");
+  GameObject* cancel = TextButton("BtnCancel", d, {140, -120}, {166, 66}, "UI/btn_gray", "取消");
+  AddArt("BtnColse", d, {290, 185}, {52, 52}, "UI/btn_close");
+  MenuQuitTips* tips = root->AddComponent<MenuQuitTips>();
+  tips->BtnSure = sure;
+  tips->BtnCancel = cancel;
+}
+
+}  // namespace
+
+void RegisterMenuScene() {
+  RegisterGameScene();
+  if (!plat::SceneManager::IsRegistered(kMenuSceneName))
+    plat::SceneManager::Register(kMenuSceneName, BuildMenuScene);
+  auto add = [](const char* path, plat::TemplateBuilder builder) {
+    if (!plat::Templates::IsRegistered(path)) plat::Templates::Register(path, std::move(builder));
+  };
+  add(kTemplateTipLife, BuildTipLifeTemplate);
+  add(kTemplateShopPanel, BuildShopTemplate);
+  add(kTemplateRankRule, BuildRankRuleTemplate);
+  add(kTemplateQuitTips, BuildQuitTemplate);
+}
+
+}  // namespace menus

@@ -1,0 +1,405 @@
+// The menu scene: its objects, the mode dispatch and the way back from each game, the header and
+// the reward pulse, the developer switch, the tip toast, the back key and the layout on three
+// screens.
+#include <regex>
+#include <set>
+
+#include "menu_fixture.h"
+#include "menus/public_manager_fun.h"
+#include "menus/ranking_panel.h"
+#include "platform/scene/tween_shortcuts.h"
+#include "platform/scene/ui_controls.h"
+#include "platform/scene/ui_graphics.h"
+#include "table/game_match_panel.h"
+#include "table/game_pad_ui.h"
+
+namespace menu_test {
+namespace {
+
+constexpr int kHome = 999;
+
+TEST_F(MenuTest, SceneHoldsEveryObjectTheMenuNames) {
+  Open();
+  for (const char* name : {"GameMenuManager",
+                           "HomePanel",
+                           "SecondPanel",
+                           "CanJuPanel",
+                           "QiPu_PanelObj",
+                           "ShopPanel",
+                           "TopMenuObj",
+                           "GameTipObj",
+                           "headObj",
+                           "BtnHeadImage",
+                           "name",
+                           "duan",
+                           "level",
+                           "TImage",
+                           "YImage",
+                           "ProGressImg",
+                           "AIBtn",
+                           "DoubleBtn",
+                           "CanjuBtn",
+                           "QIpuBtn",
+                           "RankingBtn",
+                           "MatchtBtn",
+                           "ShopBtn",
+                           "MissionBtn",
+                           "BackMenuPanelBtn",
+                           "GGPanel",
+                           "ggBtn",
+                           "closeGGBtn",
+                           "GameScealObj",
+                           "ButtonExpObj",
+                           "PageView",
+                           "MapView",
+                           "shop",
+                           "battle",
+                           "rewared"}) {
+    EXPECT_NE(Any(name), nullptr) << name;
+  }
+  // The ranked entry is the first mode panel, and TImage / YImage carry their text first.
+  EXPECT_NE(AtPath("SecondPanel")->child(0)->GetComponent<RankingPanel>(), nullptr);
+  EXPECT_NE(Find("TImage")->child(0)->GetComponent<plat::Text>(), nullptr);
+  EXPECT_EQ(menu->MenuBtns.size(), 8u);
+  EXPECT_NE(Find("PageView")->GetComponent<PageView>(), nullptr);
+  EXPECT_NE(Any("MapView")->GetComponent<pageviewtwo>(), nullptr);
+  EXPECT_NE(Find("PageToggles")->GetComponent<GameController>(), nullptr);
+  EXPECT_FALSE(Find("ButtonExpObj")->child(0)->activeSelf()) << "the experience button hides";
+}
+
+// Every mode button does what the dispatch table says: the table for 1, 2 and 6, the mode's
+// panel for 3, 4 and 5, nothing more for the missions.
+TEST_F(MenuTest, ModeButtonsLeadWhereTheDispatchSays) {
+  struct Case {
+    const char* button;
+    int mode;
+    bool table;
+    const char* panel;  // shown in SecondPanel, or null
+  };
+  const Case cases[] = {
+      {"AIBtn", 1, true, nullptr},
+      {"DoubleBtn", 2, true, nullptr},
+      {"CanjuBtn", 3, false, "SecondPanel/CanJuPanel"},
+      {"QIpuBtn", 4, false, "SecondPanel/QiPu_PanelObj"},
+      {"RankingBtn", 5, false, "SecondPanel/RankingPanel"},
+      {"MatchtBtn", 6, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Open(kHome);
+    TapPath(std::string("HomePanel/PageView/Viewport/Content/BattlePage/") + c.button);
+    EXPECT_EQ(DefineData::FIGHTINGSCENENUM, c.mode);
+    if (c.table) {
+      EXPECT_EQ(SceneName(), menus::kMenuSceneName) << "the fade comes first";
+      Wait(0.4);
+      EXPECT_EQ(SceneName(), kGameSceneName);
+      StopTheSearch();
+      continue;
+    }
+    Wait(0.4);
+    EXPECT_EQ(SceneName(), menus::kMenuSceneName);
+    EXPECT_TRUE(Shown(c.panel));
+    EXPECT_FALSE(Shown("HomePanel"));
+    EXPECT_FALSE(Shown("TopMenuObj"));
+  }
+  // The puzzles and the records say that their contents are coming.
+  Open(kHome);
+  TapPath("HomePanel/PageView/Viewport/Content/BattlePage/CanjuBtn");
+  GameObject* tip = AtPath("GameTipObj")->child(0);
+  EXPECT_EQ(PublicManagerFun::TipText(tip)->text, "敬请期待..");
+
+  // The missions: the empty mode container, the home panel stays.
+  Open(kHome);
+  menu->MenuBtnFun(Find("MissionBtn"));
+  EXPECT_TRUE(Shown("SecondPanel"));
+  for (int i = 0; i < AtPath("SecondPanel")->childCount(); ++i)
+    EXPECT_FALSE(AtPath("SecondPanel")->child(i)->activeSelf());
+  EXPECT_TRUE(Shown("HomePanel"));
+  EXPECT_EQ(DefineData::FIGHTINGSCENENUM, kHome);
+}
+
+// Back from a game the menu opens the panel of the mode the player came from.
+TEST_F(MenuTest, BackShowPanelReopensTheModesPanel) {
+  struct Case {
+    int mode;
+    const char* shown;  // the panel that shows
+    int modeAfter;
+    bool topBar;
+  };
+  const Case cases[] = {
+      {0, "HomePanel", 0, true},
+      {1, "HomePanel", 1, true},
+      {2, "HomePanel", 2, true},
+      {3, "SecondPanel/CanJuPanel", 3, false},
+      {4, "SecondPanel/QiPu_PanelObj", 4, false},
+      {5, "SecondPanel/RankingPanel", 5, false},
+      {6, "HomePanel", kHome, true},
+      {kHome, "HomePanel", kHome, true},
+      {7, "HomePanel", kHome, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Open(c.mode);
+    EXPECT_TRUE(Shown(c.shown));
+    EXPECT_EQ(DefineData::FIGHTINGSCENENUM, c.modeAfter);
+    EXPECT_EQ(Shown("TopMenuObj"), c.topBar);
+    EXPECT_EQ(Shown("HomePanel"), std::string(c.shown) == "HomePanel");
+  }
+}
+
+// The table hands back to the menu: an AI and a two-player game to the home panel, a ranked game
+// to the ranked entry, a matched game to home with the mode 999.
+TEST_F(MenuTest, EveryGameComesBackToTheRightPanel) {
+  struct Case {
+    const char* button;
+    const char* shown;
+    int modeAfter;
+  };
+  const Case cases[] = {
+      {"AIBtn", "HomePanel", 1},
+      {"DoubleBtn", "HomePanel", 2},
+      {"MatchtBtn", "HomePanel", kHome},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Open(kHome);
+    menu->MenuBtnFun(Find(c.button));
+    Wait(0.4);
+    ASSERT_EQ(SceneName(), kGameSceneName);
+    StopTheSearch();
+    GamePadUI::Ins()->BackMenu();
+    Wait(0.6);
+    ASSERT_EQ(SceneName(), menus::kMenuSceneName);
+    EXPECT_TRUE(Shown(c.shown));
+    EXPECT_EQ(DefineData::FIGHTINGSCENENUM, c.modeAfter);
+  }
+}
+
+// The matched game's opponent: the name the menu made up and its picture reach the table's
+// matchmaking panel when the opponent is "found".
+TEST_F(MenuTest, MatchedOpponentReachesTheTable) {
+  const std::regex name(R"(玩家\[(\d{4})\])");
+  std::set<std::string> heads;
+  for (int round = 0; round < 20; ++round) {
+    Open(kHome);
+    menu->MenuBtnFun(Find("MatchtBtn"));
+    ASSERT_NE(DefineData::Ins(), nullptr);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(DefineData::s_romedUserid, m, name)) << DefineData::s_romedUserid;
+    const int number = std::stoi(m[1]);
+    EXPECT_GE(number, 1000);
+    EXPECT_LE(number, 9998);
+    const int head = std::stoi(DefineData::Ins()->Randheadid);
+    EXPECT_GE(head, 1);
+    EXPECT_LE(head, 10);
+    heads.insert(DefineData::Ins()->Randheadid);
+  }
+  EXPECT_GT(heads.size(), 3u) << "the picture is drawn at random";
+
+  const std::string chosen = DefineData::s_romedUserid;
+  const std::string picture = "Head/" + DefineData::Ins()->Randheadid;
+  Wait(0.4);
+  ASSERT_EQ(SceneName(), kGameSceneName);
+  plat::Ref<GameMatchPanel> panel;
+  for (int i = 0; i < 60 * 12 && !(panel && panel->IsStart); ++i) {
+    app.Frame();
+    GameObject* canvas = Find("Canvas");
+    if (!panel && canvas) panel = canvas->GetComponentInChildren<GameMatchPanel>();
+  }
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsStart);
+  EXPECT_EQ(panel->ComputerNameText->text, chosen);
+  EXPECT_EQ(panel->ComputerHeadImage->sprite, picture);
+  StopTheSearch();
+}
+
+TEST_F(MenuTest, HeaderShowsTheProfile) {
+  DefineData::GetPlayerName = "棋友甲";
+  DefineData::GetGold = 345;
+  DefineData::GetPlayerLevel = 7;
+  DefineData::GetPlayerUserHead = "4";
+  Open(kHome);
+  Wait(0.1);
+  auto text = [this](const char* name) { return Find(name)->GetComponent<plat::Text>()->text; };
+  EXPECT_EQ(text("name"), "棋友甲");
+  EXPECT_EQ(text("duan"), "业余三级");
+  EXPECT_EQ(text("level"), "等级：7");
+  EXPECT_EQ(Find("TImage")->child(0)->GetComponent<plat::Text>()->text, "999999");
+  EXPECT_EQ(Find("YImage")->child(0)->GetComponent<plat::Text>()->text, "345");
+  EXPECT_EQ(Find("BtnHeadImage")->GetComponent<plat::Image>()->sprite, "Head/4");
+  // Gold earned elsewhere shows at the next fixed step.
+  DefineData::GetGold = 400;
+  Wait(0.1);
+  EXPECT_EQ(Find("YImage")->child(0)->GetComponent<plat::Text>()->text, "400");
+}
+
+// One pulse while a level reward waits, however often the header is refreshed; none and scale 1
+// without one.
+TEST_F(MenuTest, RewardPulseStartsOnce) {
+  Open(kHome);
+  GameObject* seal = Find("GameScealObj");
+  Wait(0.5);
+  EXPECT_FLOAT_EQ(seal->transform()->localScale().x, 1);
+  EXPECT_FALSE(menu->tween.IsActive());
+
+  JsonManager::Ins()->SaveLevelValue(4, 1);
+  for (int i = 0; i < 3; ++i) menu->AwaksTop();
+  Wait(0.5);
+  EXPECT_GT(seal->transform()->localScale().x, 1.05f);
+  menu->setActiveHomel(true);
+  EXPECT_EQ(plat::DOKill(seal->transform()->gameObject()), 1) << "exactly one pulse runs";
+
+  menu->AwaksTop();
+  EXPECT_TRUE(menu->tween.IsActive());
+  JsonManager::Ins()->SaveLevelValue(4, 2);  // taken
+  menu->AwaksTop();
+  EXPECT_FALSE(menu->tween.IsActive());
+  EXPECT_FLOAT_EQ(seal->transform()->localScale().x, 1);
+}
+
+// Ten taps on the title spread over `seconds`: nine gaps, the last one twice as long.
+void TenTaps(MenuTest& t, double seconds) {
+  const double gap = seconds / 10;
+  GameObject* logo = t.Find("Logo");
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) t.app.RunFor((i == 9 ? 2 * gap : gap) - 0.02, 0.01);
+    const plat::Vec2 at = logo->transform()->ScreenRect().Center();
+    plat::InputEvent e;
+    e.position = at;
+    e.type = plat::InputEvent::Type::PointerDown;
+    t.app.PushEvent(e);
+    t.app.Frame(0.01);
+    e.type = plat::InputEvent::Type::PointerUp;
+    t.app.PushEvent(e);
+    t.app.Frame(0.01);
+  }
+}
+
+TEST_F(MenuTest, TenTapsWithinThreeSecondsOpenTheDeveloperSwitch) {
+  Open(kHome);
+  TenTaps(*this, 3.5);
+  EXPECT_FALSE(DefineData::DEBUGAI);
+  EXPECT_FALSE(Find("ButtonExpObj")->child(0)->activeSelf());
+  EXPECT_EQ(menu->clickCount, 0) << "the count starts again";
+
+  Wait(1);
+  TenTaps(*this, 3.0);
+  EXPECT_TRUE(DefineData::DEBUGAI);
+  EXPECT_TRUE(Logged("条件成立！"));
+  GameObject* exp = Find("ButtonExpObj")->child(0);
+  ASSERT_TRUE(exp->activeInHierarchy());
+
+  // The experience button: 200 a press, the level follows, the rewards below it wait.
+  const int level = JsonManager::Ins()->Getlevel(400);
+  Tap(exp);
+  Tap(exp);
+  EXPECT_EQ(DefineData::GetPlayerExp.Get(), 400);
+  EXPECT_EQ(DefineData::GetPlayerLevel.Get(), level);
+  for (int row = 1; row < level; ++row) EXPECT_EQ(JsonManager::Ins()->GetLevelValue(row), 1);
+  EXPECT_EQ(menu->indexer, 3);
+}
+
+TEST_F(MenuTest, TipToastShowsItsTextAndGoesAfterAMoment) {
+  Open(kHome);
+  GameObject* parent = AtPath("GameTipObj");
+  GameObject* tip = PublicManagerFun::SetTipsText(parent, "金币不足");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(PublicManagerFun::TipText(tip)->text, "金币不足");
+  plat::Ref<GameObject> ref(tip);
+  Wait(1.0);
+  EXPECT_TRUE(ref) << "still there at 1.0 s";
+  Wait(0.2);
+  EXPECT_FALSE(ref) << "gone after 1.1 s";
+}
+
+TEST_F(MenuTest, AnnouncementOpensAndCloses) {
+  Open(kHome);
+  TapPath("HomePanel/ggBtn");
+  EXPECT_TRUE(Shown("GGPanel"));
+  TapPath("GGPanel/Frame/closeGGBtn");
+  EXPECT_FALSE(Shown("GGPanel"));
+}
+
+// The back key: on the home panel it asks before quitting; in a mode panel it goes home.
+TEST_F(MenuTest, EscapeAsksOnHomeAndGoesBackFromAModePanel) {
+  Open(kHome);
+  auto dialog = [this] { return Find("Canvas")->GetComponentInChildren<MenuQuitTips>(); };
+  Key(plat::Key::Escape);
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_FALSE(plat::IsQuitRequested());
+  Tap(dialog()->BtnCancel.get());
+  Wait(0.1);
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_FALSE(plat::IsQuitRequested());
+
+  Key(plat::Key::Escape);
+  ASSERT_NE(dialog(), nullptr);
+  Tap(dialog()->BtnSure.get());
+  EXPECT_TRUE(plat::IsQuitRequested());
+  plat::ClearQuitRequest();
+
+  Open(kHome);
+  TapPath("HomePanel/PageView/Viewport/Content/BattlePage/QIpuBtn");
+  Key(plat::Key::Escape);
+  EXPECT_TRUE(Shown("HomePanel"));
+  EXPECT_TRUE(Shown("TopMenuObj"));
+  EXPECT_FALSE(Shown("SecondPanel/QiPu_PanelObj"));
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(DefineData::FIGHTINGSCENENUM, kHome);
+}
+
+// The back buttons of the mode panels, the shop and the settings all give the home back.
+TEST_F(MenuTest, PanelsLeadBackHome) {
+  Open(kHome);
+  TapPath("HomePanel/PageView/Viewport/Content/BattlePage/CanjuBtn");
+  TapPath("SecondPanel/CanJuPanel/Frame/BackMenuPanelBtn");
+  EXPECT_TRUE(Shown("HomePanel"));
+  EXPECT_TRUE(Shown("TopMenuObj"));
+  EXPECT_FALSE(Shown("SecondPanel"));
+
+  menu->MenuBtnFun(Find("ShopBtn"));
+  EXPECT_FALSE(Shown("TopMenuObj"));
+  GameObject* shop = AtPath("ShopPanel")->child(0);
+  ASSERT_TRUE(shop->activeInHierarchy());
+  Wait(0.1);
+  Tap(shop->transform()->FindRecursive("BtnColse")->gameObject());
+  EXPECT_TRUE(Shown("TopMenuObj"));
+
+  TapPath("TopMenuObj/headObj/BtnHeadImage");
+  EXPECT_NE(AtPath("HomePanel/Setting"), nullptr) << "the settings open over the home panel";
+}
+
+// The layout on a phone, a tall phone and a tablet: every mode button, toggle and header part
+// lies on the screen. With XQ_MENU_SHOTS set the pictures are written there.
+TEST_F(MenuTest, LayoutFitsThreeScreens) {
+  struct Size {
+    int w, h;
+  };
+  for (Size s : {Size{540, 960}, Size{540, 1170}, Size{768, 1024}}) {
+    const std::string tag = std::to_string(s.w) + "x" + std::to_string(s.h);
+    SCOPED_TRACE(tag);
+    app.SetScreenSize({static_cast<float>(s.w), static_cast<float>(s.h)});
+    Open(kHome);
+    Wait(0.6);
+    for (const char* name :
+         {"AIBtn", "DoubleBtn", "CanjuBtn", "QIpuBtn", "RankingBtn", "MatchtBtn", "shop", "battle",
+          "rewared", "BtnHeadImage", "YImage", "Logo", "ggBtn"}) {
+      const plat::Rect r = Find(name)->transform()->ScreenRect();
+      EXPECT_GE(r.x, 0) << name;
+      EXPECT_GE(r.y, 0) << name;
+      EXPECT_LE(r.x + r.w, static_cast<float>(s.w) + 0.5f) << name;
+      EXPECT_LE(r.y + r.h, static_cast<float>(s.h) + 0.5f) << name;
+    }
+    Shot("menu_home_" + tag);
+    menu->MenuBtnFun(Find("RankingBtn"));
+    Wait(0.1);
+    Shot("menu_ranked_" + tag);
+    Open(kHome);
+    menu->ShowGG();
+    Wait(0.1);
+    Shot("menu_gg_" + tag);
+  }
+}
+
+}  // namespace
+}  // namespace menu_test
