@@ -40,6 +40,7 @@ constexpr float kTop = 640;
 constexpr Color kCream{1.0f, 0.94f, 0.78f, 1};
 constexpr Color kGoldText{1.0f, 0.84f, 0.47f, 1};
 constexpr Color kInk{0.24f, 0.14f, 0.08f, 1};
+constexpr Color kDanRed{0.62f, 0.12f, 0.08f, 1};
 
 // ---- small makers ----
 
@@ -200,7 +201,7 @@ GameObject* BuildHome(GameObject* canvas, GameMenuManager* menu) {
   Stretch(home);
   home->AddComponent<HomePanel>();
 
-  Image* logo = AddArt("Logo", home, {0, 470 - kTop}, {360, 110}, "UI/menu/logo");
+  Image* logo = AddArt("Logo", home, {0, 470 - kTop}, {300, 92}, "UI/menu/logo");
   ToTop(logo->gameObject());
   // Ten quick taps on the title: the developer switch.
   plat::EventTriggerListener::Get(logo->gameObject())->onClick = [menu](GameObject* go) {
@@ -211,8 +212,8 @@ GameObject* BuildHome(GameObject* canvas, GameMenuManager* menu) {
   ToTop(gg->gameObject());
   menu->ggBtn = gg->gameObject();
 
-  GameObject* exp = Node("ButtonExpObj", home, {-300, 470 - kTop}, {80, 80});
-  ToTop(exp);
+  GameObject* exp = Node("ButtonExpObj", home, {-290, 150}, {80, 80});
+  ToFoot(exp);
   TextButton("ExpBtn", exp, {}, {90, 44}, "UI/btn_green", "经验", 22)->SetActive(false);
 
   GameObject* pagerObj = BuildPager(home, menu);
@@ -231,9 +232,9 @@ GameObject* BuildRankingPanel(GameObject* second, GameMenuManager* menu) {
   RankingPanel* ranking = panel->AddComponent<RankingPanel>();
   Image* frame = AddArt("Frame", panel, {0, 20}, {500, 720}, "UI/menu/rank_panel");
   GameObject* f = frame->gameObject();
-  AddText("Caption", f, {0, 420}, {500, 60}, "排位赛", 42, kCream);
-  ranking->CondiTionText = AddText("CondiTionText", f, {0, 300}, {500, 56}, "", 40, kGoldText);
-  ranking->PlayerScoreText = AddText("PlayerScoreText", f, {0, 200}, {500, 80}, "", 64, kCream);
+  AddText("Caption", f, {0, 420}, {500, 60}, "排位赛", 42, kInk);
+  ranking->CondiTionText = AddText("CondiTionText", f, {0, 300}, {500, 56}, "", 40, kDanRed);
+  ranking->PlayerScoreText = AddText("PlayerScoreText", f, {0, 200}, {500, 80}, "", 64, kInk);
   Image* barBg = AddArt("DanBar", f, {0, 90}, {380, 30}, "UI/menu/dan_bar_bg");
   Image* fill =
       AddArt("m_ScoreSliderFill", barBg->gameObject(), {}, {380, 30}, "UI/menu/dan_bar_fill");
@@ -243,8 +244,8 @@ GameObject* BuildRankingPanel(GameObject* second, GameMenuManager* menu) {
   ranking->m_ScoreSliderFill = fill;
   ranking->SliderText =
       AddText("SliderText", barBg->gameObject(), {0, 0}, Vec2{380, 30} * kArt, "", 24, kCream);
-  ranking->SliderText2 = AddText("SliderText2", f, {0, 20}, {560, 44}, "", 28, kCream);
-  AddText("Note", f, {0, -90}, {600, 100}, "胜局加分，负局扣分\n段位越高，对手越强", 26, kCream);
+  ranking->SliderText2 = AddText("SliderText2", f, {0, 20}, {560, 44}, "", 28, kInk);
+  AddText("Note", f, {0, -90}, {600, 100}, "胜局加分，负局扣分\n段位越高，对手越强", 26, kInk);
 
   ranking->sprites = {"UI/menu/btn_matching_idle", "UI/menu/btn_matching_busy"};
   GameObject* match =
@@ -266,8 +267,8 @@ GameObject* BuildComingPanel(const std::string& name, GameObject* second, const 
   Stretch(panel);
   AddShade(panel, 0.35f);
   Image* frame = AddArt("Frame", panel, {0, 20}, {500, 720}, "UI/menu/rank_panel");
-  AddText("Caption", frame->gameObject(), {0, 420}, {500, 60}, title, 42, kCream);
-  AddText("Text", frame->gameObject(), {0, 40}, {560, 60}, "敬请期待..", 36, kCream);
+  AddText("Caption", frame->gameObject(), {0, 420}, {500, 60}, title, 42, kInk);
+  AddText("Text", frame->gameObject(), {0, 40}, {560, 60}, "敬请期待..", 36, kInk);
   TextButton(backName, frame->gameObject(), {0, -290}, {160, 60}, "UI/btn_gray", "返回");
   panel->SetActive(false);
   return panel;
@@ -283,9 +284,9 @@ GameObject* BuildTopBar(GameObject* canvas, GameMenuManager* menu) {
   GameObject* head = Node("headObj", top, {}, {720, 133});
   AddImage("BtnHeadImage", head, {-300, 0}, {96, 96}, "Head/1");
   AddImage("HeadFrame", head, {-300, 0}, {96, 96}, "UI/head_frame")->raycastTarget = false;
-  AddText("name", head, {-150, 24}, {190, 36}, "", 26, kCream, TextAnchor::MiddleLeft);
-  AddText("duan", head, {-150, -18}, {190, 32}, "", 22, kGoldText, TextAnchor::MiddleLeft);
-  AddText("level", head, {-150, -50}, {190, 28}, "", 18, kCream, TextAnchor::MiddleLeft);
+  AddText("name", head, {-150, 28}, {190, 34}, "", 26, kCream, TextAnchor::MiddleLeft);
+  AddText("duan", head, {-150, -2}, {190, 28}, "", 21, kGoldText, TextAnchor::MiddleLeft);
+  AddText("level", head, {-150, -30}, {190, 26}, "", 18, kCream, TextAnchor::MiddleLeft);
   const char* purses[] = {"TImage", "YImage"};
   const char* icons[] = {"UI/menu/copper", "UI/coin"};
   for (int i = 0; i < 2; ++i) {
@@ -294,7 +295,7 @@ GameObject* BuildTopBar(GameObject* canvas, GameMenuManager* menu) {
     AddText("Text", purse, {16, 0}, {110, 40}, "", 24, kGoldText, TextAnchor::MiddleLeft);
     AddArt("Icon", purse, {-54, 0}, {30, 30}, icons[i])->raycastTarget = false;
   }
-  Image* seal = AddArt("GameScealObj", top, {300, -90}, {60, 60}, "UI/menu/seal");
+  Image* seal = AddArt("GameScealObj", top, {-290, -110}, {56, 56}, "UI/menu/seal");
   seal->raycastTarget = false;
   Image* setting = AddArt("SettingBtn", top, {300, 0}, {52, 52}, "UI/menu/btn_set");
   menu->headObj = head;
