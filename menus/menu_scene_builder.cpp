@@ -212,14 +212,15 @@ GameObject* BuildHome(GameObject* canvas, GameMenuManager* menu) {
   ToTop(gg->gameObject());
   menu->ggBtn = gg->gameObject();
 
-  GameObject* exp = Node("ButtonExpObj", home, {-290, 150}, {80, 80});
-  ToFoot(exp);
-  TextButton("ExpBtn", exp, {}, {90, 44}, "UI/btn_green", "经验", 22)->SetActive(false);
-
   GameObject* pagerObj = BuildPager(home, menu);
   PageView* pager = pagerObj->AddComponent<PageView>();
   BuildToggles(home, pager);
   BuildMapPager(home);
+  // The developer's experience button, over the pages.
+  GameObject* exp = Node("ButtonExpObj", home, {-290, 150}, {80, 80});
+  ToFoot(exp);
+  TextButton("ExpBtn", exp, {}, {90, 44}, "UI/btn_green", "经验", 22)->SetActive(false);
+
   return home;
 }
 
