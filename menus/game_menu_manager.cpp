@@ -1,5 +1,6 @@
 #include "menus/game_menu_manager.h"
 
+#include "bridges/android_sdk_manager.h"
 #include "data/json_manager.h"
 #include "menus/menu_scene_builder.h"
 #include "menus/public_manager_fun.h"
@@ -82,6 +83,13 @@ void GameMenuManager::Start() {
   bindClick(ggBtn, &GameMenuManager::ShowGG);
   bindClick(closeGGBtn, &GameMenuManager::CloseGG);
   bindClick(SettingBtn, &GameMenuManager::SettingBtnFun);
+  if (Android_SDkManager::DEFINE_OPPO) {
+    if (Checkoppo_more) {
+      Checkoppo_more->SetActive(true);
+      plat::EventTriggerListener::Get(Checkoppo_more.get())->onClick = [](plat::GameObject*) {};
+    }
+    SetActive(ggBtn, true);
+  }
   if (headObj) {
     levelText_ = TextBelow(headObj, "level");
     copperText_ = FirstChildText(headObj, "TImage");

@@ -211,6 +211,12 @@ GameObject* BuildHome(GameObject* canvas, GameMenuManager* menu) {
   Image* gg = AddArt("ggBtn", home, {300, 470 - kTop}, {64, 64}, "UI/menu/btn_gg");
   ToTop(gg->gameObject());
   menu->ggBtn = gg->gameObject();
+  // More games: the button of one channel build, shown only there.
+  GameObject* more =
+      TextButton("Checkoppo_more", home, {300, 390 - kTop}, {90, 44}, "UI/btn_wood", "更多", 22);
+  ToTop(more);
+  more->SetActive(false);
+  menu->Checkoppo_more = more;
 
   GameObject* pagerObj = BuildPager(home, menu);
   PageView* pager = pagerObj->AddComponent<PageView>();
