@@ -131,14 +131,27 @@ void RankingPanel::BtnFun(plat::GameObject* go) {
       Invoke("BeginRankingFun", CountdownBegin, [this] { BeginRankingFun(); });
       if (close) close->SetActive(false);
     } else {
-      if (picture && !sprites.empty()) picture->sprite = sprites[0];
-      setMatchingText(table_ui::L("kaishipipei"));
-      plat::Log(kCancelText);
-      if (close) close->SetActive(true);
-      ReadyRanking = false;
-      Countdown = 0;
+      cancelMatching();
     }
   }
+}
+
+void RankingPanel::cancelMatching() {
+  IsOnclick = false;
+  plat::GameObject* b = button("RankingBtn");
+  plat::Image* picture = b ? b->GetComponent<plat::Image>() : nullptr;
+  if (picture && !sprites.empty()) picture->sprite = sprites[0];
+  setMatchingText(table_ui::L("kaishipipei"));
+  plat::Log(kCancelText);
+  if (plat::GameObject* close = button("CloseBtn")) close->SetActive(true);
+  ReadyRanking = false;
+  Countdown = 0;
+}
+
+void RankingPanel::OnDisable() {
+  // Hidden while matching (the back key): the matching ends with it, so no game starts later
+  // from another panel.
+  if (ReadyRanking) cancelMatching();
 }
 
 void RankingPanel::FixedUpdate() {

@@ -28,6 +28,7 @@ class RankingPanel : public plat::Component {
   void OnEnable() override;
   void Start() override;
   void FixedUpdate() override;
+  void OnDisable() override;
 
   void updateScore(int nWinOrLose);
   void BtnFun(plat::GameObject* go);
@@ -56,6 +57,7 @@ class RankingPanel : public plat::Component {
  private:
   plat::GameObject* button(const char* name) const;
   void setMatchingText(const std::string& text);
+  void cancelMatching();  // the button back to idle, the close button shown
   bool bound_ = false;
 };
 

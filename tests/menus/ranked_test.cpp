@@ -116,6 +116,21 @@ TEST_F(RankedTest, PressingTwiceWithinTheDelayCancels) {
   EXPECT_EQ(MatchingText(), "开始匹配");
 }
 
+// The back key while matching: home, and the matching is over, so no game starts from there.
+TEST_F(RankedTest, BackKeyWhileMatchingEndsTheMatching) {
+  OpenRanked(0);
+  Tap(Button("RankingBtn"));
+  Wait(1);
+  Key(plat::Key::Escape);
+  EXPECT_TRUE(Shown("HomePanel"));
+  Wait(11);
+  EXPECT_EQ(SceneName(), menus::kMenuSceneName);
+  EXPECT_FALSE(DefineData::Ins()->RankBeginingGame);
+  menu->MenuBtnFun(Find("RankingBtn"));
+  EXPECT_EQ(MatchingText(), "开始匹配");
+  EXPECT_TRUE(Button("CloseBtn")->activeSelf());
+}
+
 TEST_F(RankedTest, CloseGoesHomeAndTheRulesOpenAndClose) {
   OpenRanked(0);
   Tap(Button("ExplainBtn"));
