@@ -362,6 +362,21 @@ void GameMenuManager::AskQuit() {
 
 void GameMenuManager::Update() {
   if (!plat::Input::GetKeyDown(plat::Key::Escape) || loading_) return;
+  // What lies over the home panel closes first: the announcement, the shop, the settings.
+  if (GGPanel && GGPanel->activeSelf()) {
+    CloseGG();
+    return;
+  }
+  if (plat::GameObject* shop = ShopPanel ? FirstChild(ShopPanel) : nullptr;
+      shop && shop->activeSelf()) {
+    plat::Destroy(shop);
+    setActiveHomel(true);
+    return;
+  }
+  if (plat::Transform* setting = HomePanel ? HomePanel->transform()->Find("Setting") : nullptr) {
+    plat::Destroy(setting->gameObject());
+    return;
+  }
   if (ModePanelShown()) {
     BackMenuFun();
     DefineData::FIGHTINGSCENENUM = kMode999;

@@ -338,6 +338,23 @@ TEST_F(MenuTest, EscapeAsksOnHomeAndGoesBackFromAModePanel) {
   EXPECT_TRUE(plat::IsQuitRequested());
   plat::ClearQuitRequest();
 
+  // The announcement, the shop and the settings close before anything else.
+  Open(kHome);
+  menu->ShowGG();
+  Key(plat::Key::Escape);
+  EXPECT_FALSE(Shown("GGPanel"));
+  menu->MenuBtnFun(Find("ShopBtn"));
+  Key(plat::Key::Escape);
+  Wait(0.1);
+  EXPECT_EQ(AtPath("ShopPanel")->childCount(), 0);
+  EXPECT_TRUE(Shown("TopMenuObj"));
+  menu->SettingBtnFun();
+  ASSERT_NE(AtPath("HomePanel/Setting"), nullptr);
+  Key(plat::Key::Escape);
+  Wait(0.1);
+  EXPECT_EQ(AtPath("HomePanel/Setting"), nullptr);
+  EXPECT_EQ(dialog(), nullptr);
+
   Open(kHome);
   TapPath("HomePanel/PageView/Viewport/Content/BattlePage/QIpuBtn");
   Key(plat::Key::Escape);
