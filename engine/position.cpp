@@ -611,33 +611,38 @@ std::string Chalgorithm::FirstFault() const {
     const std::string text = notation::SquareToText(sq);
     return text.empty() ? "margin square " + std::to_string(sq) : text;
   };
+  // One read of each square; the caches are rebuilt aside and compared whole, and only when
+  // they differ is the square looked for.
   int white = 0, black = 0;
   ZobristStruct key{};
+  uint64_t side[2][4] = {}, king[2][4] = {};
   for (int sq = 0; sq < 256; sq++) {
     const int pc = ucpcSquares[sq];
-    const int w = sq >> 6;
-    const uint64_t bit = uint64_t{1} << (sq & 63);
-    const bool red = (m_bbSide[0][w] & bit) != 0, blk = (m_bbSide[1][w] & bit) != 0;
-    const bool redKing = (m_bbKing[0][w] & bit) != 0, blkKing = (m_bbKing[1][w] & bit) != 0;
-    if (pc == 0) {
-      if (red || blk || redKing || blkKing)
-        return "the occupancy caches hold a piece on empty " + where(sq);
-      continue;
-    }
-    if (!IsPieceCode(pc)) return where(sq) + " holds code " + std::to_string(pc) + ", no piece";
+    if (pc == 0) continue;
     if (!ccInBoard.v[sq]) return "a piece (code " + std::to_string(pc) + ") on " + where(sq);
+    if (!IsPieceCode(pc)) return where(sq) + " holds code " + std::to_string(pc) + ", no piece";
     const int sd = pc >= 16 ? 1 : 0;
-    const bool king = (pc & 7) == PIECE_KING;
-    if (red != (sd == 0) || blk != (sd == 1) || redKing != (king && sd == 0) ||
-        blkKing != (king && sd == 1)) {
-      return "the occupancy caches disagree with the board on " + where(sq);
-    }
+    const uint64_t bit = uint64_t{1} << (sq & 63);
+    side[sd][sq >> 6] |= bit;
+    if ((pc & 7) == PIECE_KING) king[sd][sq >> 6] |= bit;
     if (sd == 1) {
       black += cucvlPiecePos[pc - 16][SQUARE_FLIP(sq)];
     } else {
       white += cucvlPiecePos[pc - 8][sq];
     }
     key.Xor(m_pZobrist.Table[ZobristRow(pc)][sq]);
+  }
+  if (std::memcmp(side, m_bbSide, sizeof(side)) != 0 ||
+      std::memcmp(king, m_bbKing, sizeof(king)) != 0) {
+    for (int sq = 0; sq < 256; sq++) {
+      const int w = sq >> 6;
+      const uint64_t bit = uint64_t{1} << (sq & 63);
+      for (int sd = 0; sd < 2; sd++) {
+        if (((side[sd][w] ^ m_bbSide[sd][w]) & bit) || ((king[sd][w] ^ m_bbKing[sd][w]) & bit)) {
+          return "the occupancy caches disagree with the board on " + where(sq);
+        }
+      }
+    }
   }
   if (white != vlWhite) {
     return "Red's piece-square sum is " + std::to_string(vlWhite) + ", the board's " +

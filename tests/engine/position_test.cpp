@@ -106,7 +106,7 @@ TEST(EnginePosition, ConsistencyCheckNamesTheFirstFault) {
       {"pawn written to the board alone", [](Chalgorithm& e) { e.ucpcSquares[Sq("e5")] = 14; },
        "occupancy caches disagree with the board on e5"},
       {"piece taken off the board alone", [](Chalgorithm& e) { e.ucpcSquares[Sq("a1")] = 0; },
-       "occupancy caches hold a piece on empty a1"},
+       "occupancy caches disagree with the board on a1"},
       {"code that is no piece", [](Chalgorithm& e) { e.ucpcSquares[Sq("e5")] = 15; },
        "e5 holds code 15, no piece"},
       {"piece in the margin", [](Chalgorithm& e) { e.ucpcSquares[0] = 12; },
