@@ -68,7 +68,8 @@ void DesktopActivity::Call(const std::string& method, const std::vector<Activity
   } else if (method == "rateToStore") {
     plat::Log("desktop store: there is no store page to rate the game on");
   } else if (method == "quitGame") {
-    plat::RequestQuit();
+    // What the channel sends for the back key: the scene on screen may take it over.
+    plat::RequestQuit(plat::QuitReason::BackKey);
   } else if (method != "initAdSDK" && method != "initVideo") {
     plat::LogWarning("desktop activity: unknown method " + method);
   }

@@ -50,12 +50,17 @@ void GamePadUI::Awake() {
   iphoneDevice = CommandMethod::GetIphoneDevice();
 }
 
+void GamePadUI::OnDestroy() {
+  plat::ClearQuitGuard(this);
+}
+
 void GamePadUI::OnEnable() {
   UpdatePorpNum();
 }
 
 void GamePadUI::Start() {
   const int mode = Mode();
+  plat::SetQuitGuard(this, [this](plat::QuitReason reason) { return OnQuitRequest(reason); });
   // Step 1. A tablet-shaped screen gets the wider reference.
   if (iphoneDevice == 2 && CanvasScaler) CanvasScaler->referenceResolution = {950, 1280};
   // The canvas takes its size for this screen now, so that the places set below, counted from
@@ -512,6 +517,32 @@ void GamePadUI::BackBtnFun() {
   GamePad* pad = GamePad::Ins();
   if (pad && pad->GetGameover()) return;
   OpenTips("quit", L("niquedingtuichuyouxima"));
+}
+
+bool GamePadUI::OnQuitRequest(plat::QuitReason reason) {
+  GamePad* pad = GamePad::Ins();
+  const bool inGame = pad && !pad->GetGameover();
+  Tips* open = nullptr;
+  for (int i = 0; i < transform()->childCount() && !open; ++i) {
+    plat::GameObject* child = transform()->GetChild(i)->gameObject();
+    if (child->activeSelf()) open = child->GetComponent<Tips>();
+  }
+  if (reason == plat::QuitReason::WindowClose) {
+    if (!inGame) return false;  // nothing is lost
+    if (!open) OpenTips("quitProgram", L("niquedingtuichuyouxima"));
+    return true;
+  }
+  if (open) {
+    open->BtnCloseFun();
+  } else if (!inGame) {
+    BackMenu();
+  } else if (RankedOrMatched()) {
+    ButtonSound();
+    ShowResignTips();
+  } else {
+    BackBtnFun();
+  }
+  return true;
 }
 
 void GamePadUI::BackMenu() {

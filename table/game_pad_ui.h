@@ -9,7 +9,8 @@
 //   game_pad_ui.cpp
 //     Start-up     Start: layout per mode, titles, head panels, then StartInitPad
 //     Props        UpdatePorpNum, UpdateDownUI, SettingAdUI, UpdatePadImage
-//     Menu         DownMenuBtn (dispatch on the button's name), BackBtnFun, BackMenu
+//     Menu         DownMenuBtn (dispatch on the button's name), BackBtnFun, BackMenu,
+//                  OnQuitRequest (the back key and the close button)
 //     Effects      RunAnimation (5 mate, 6 check, 7 capture, 8 tip; 1-4, 9 results)
 //     Clocks       FixedUpdate: 60 s per move in ranked and matched games
 //   game_pad_ui_capture.cpp
@@ -39,6 +40,7 @@
 #include "platform/scene/singleton.h"
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
+#include "platform/services/system.h"
 #include "platform/time/coroutine.h"
 
 class Tips;
@@ -56,6 +58,7 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void OnDestroy() override;
   void Update() override;       // the undo debounce
   void FixedUpdate() override;  // the per-move clocks and the record auto-play
 
@@ -82,6 +85,11 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   void ShowResignTips();
   // A confirmation dialog from TipsPrefab under this interface, or null without the template.
   Tips* OpenTips(const std::string& where, const std::string& text);
+  // The back key and the window's close button while this table is up (the quit guard): the
+  // back key cancels an open question, else asks what the exit button asks, and after the game
+  // leads back to the menu; the close button asks before a game in progress is lost. True when
+  // the request was taken over.
+  bool OnQuitRequest(plat::QuitReason reason);
 
   // ---- Effects and results ----
   void RunAnimation(int AniIndex);

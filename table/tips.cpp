@@ -4,6 +4,7 @@
 #include "platform/scene/tween_shortcuts.h"
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/world.h"
+#include "platform/services/system.h"
 #include "profile/define_data.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
@@ -78,6 +79,11 @@ void Tips::BtnSureFun() {
     ButtonSound();
     if (ui) ui->BackMenu();
     plat::Destroy(gameObject());
+  } else if (Where == "quitProgram") {
+    // The window's close button during a game: the player said yes, the program ends.
+    ButtonSound();
+    plat::Destroy(gameObject());
+    plat::RequestQuit();
   }
 }
 

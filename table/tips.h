@@ -5,6 +5,7 @@
 //   "shop"     a purchase: the callback runs and the dialog is hidden (the shop reuses it)
 //   "Restart"  a new game on the same table
 //   "quit"     back to the menu
+//   "quitProgram"  the program ends (asked when the window is closed during a game)
 //
 // Tipslife: the short tip toast ("MovingWait", "ReadytoDie" ...). Its picture fades out over
 // 1 s and the toast is gone after 1.1 s; then the table may show the next one.

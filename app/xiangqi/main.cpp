@@ -73,6 +73,18 @@ struct FrameStats {
   double cpu, loopCpu;
 };
 
+// The window's input to the game. The close button is a request the scene may take over (a game
+// in progress asks first), not an end.
+void TakeEvents(plat::Application& app, plat::WindowRenderer& window) {
+  for (const plat::InputEvent& e : window.PollEvents()) {
+    if (e.type == plat::InputEvent::Type::Quit) {
+      plat::RequestQuit(plat::QuitReason::WindowClose);
+    } else {
+      app.PushEvent(e);
+    }
+  }
+}
+
 // The desktop loop, which idles: a frame runs only when the layer wants one
 // (input, something moving, a timer due; Application::SecondsToNextFrame) and is drawn only
 // when its picture changed or the window lost its own; in between the loop sleeps in the
@@ -102,7 +114,7 @@ int RunWindow(plat::Application& app, const app::Options& options) {
         std::chrono::duration<double>(Clock::now() - began).count() >= options.quitAfter) {
       break;
     }
-    for (const plat::InputEvent& e : window.PollEvents()) app.PushEvent(e);
+    TakeEvents(app, window);
     double wait = window.redrawNeeded() ? 0 : app.SecondsToNextFrame();
     if (options.quitAfter > 0) {
       const double left =
@@ -111,7 +123,7 @@ int RunWindow(plat::Application& app, const app::Options& options) {
     }
     if (wait > 0) {
       window.WaitForEvent(std::min(wait, kLongestSleep));
-      for (const plat::InputEvent& e : window.PollEvents()) app.PushEvent(e);
+      TakeEvents(app, window);
       next = Clock::now();  // the pace starts again from the wake-up
     }
     window.SetTextInput(app.wantsTextInput());

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "platform/base/log.h"
 
@@ -340,7 +341,28 @@ void WaitForUrlOpeners() {
 
 // Quitting --------------------------------------------------------------------------------------
 
-void RequestQuit() {
+namespace {
+const void* gQuitGuardOwner = nullptr;
+QuitGuard gQuitGuard;
+}  // namespace
+
+void SetQuitGuard(const void* owner, QuitGuard guard) {
+  gQuitGuardOwner = owner;
+  gQuitGuard = std::move(guard);
+}
+
+void ClearQuitGuard(const void* owner) {
+  if (gQuitGuardOwner != owner) return;
+  gQuitGuardOwner = nullptr;
+  gQuitGuard = nullptr;
+}
+
+void RequestQuit(QuitReason reason) {
+  if (reason != QuitReason::Program && gQuitGuard) {
+    // The guard may clear itself or install another while it runs.
+    QuitGuard guard = gQuitGuard;
+    if (guard(reason)) return;
+  }
   gQuitRequested.store(true);
 }
 bool IsQuitRequested() {

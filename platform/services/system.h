@@ -5,7 +5,7 @@
 //     Folders       AssetFolder, DataFolder, WritableFolder and their overrides
 //     Device        DeviceUniqueIdentifier, SystemLanguage
 //     Web pages     OpenURL (xdg-open in the game, recorded in tests)
-//     Quitting      RequestQuit, IsQuitRequested
+//     Quitting      RequestQuit, IsQuitRequested, the quit guard
 //     Ticks         TicksMs
 //     Random        RandomSource (an object), Random (the game's shared source)
 //
@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,18 @@ void SetUrlOpener(std::string program);
 void WaitForUrlOpeners();
 
 // Quitting: the frame loop ends once a quit was requested.
-void RequestQuit();
+//
+// Who asks: the program itself (a confirmed question, a script), the back key (the channel's
+// quit on the desktop) or the window's close button. The last two go to the quit guard first:
+// a scene with something to lose, or one that answers the back key itself, installs a guard
+// that takes the request over (returns true: it goes back, or asks the player, whose yes asks
+// again as the program). With no guard, or a guard that returns false, the program ends.
+// One guard at a time, on the main thread; its owner clears it with the same key.
+enum class QuitReason { Program, BackKey, WindowClose };
+using QuitGuard = std::function<bool(QuitReason)>;
+void SetQuitGuard(const void* owner, QuitGuard guard);
+void ClearQuitGuard(const void* owner);  // only the guard `owner` installed
+void RequestQuit(QuitReason reason = QuitReason::Program);
 bool IsQuitRequested();
 void ClearQuitRequest();  // tests, and a cancelled quit
 

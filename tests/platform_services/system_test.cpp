@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/base/log.h"
 
@@ -260,6 +261,40 @@ TEST(Quit, RequestIsSeenUntilCleared) {
   EXPECT_TRUE(plat::IsQuitRequested());
   plat::ClearQuitRequest();
   EXPECT_FALSE(plat::IsQuitRequested());
+}
+
+// The back key and the window's close button ask the guard; the program's own request does not.
+TEST(Quit, TheGuardTakesOverTheBackKeyAndTheCloseButton) {
+  plat::ClearQuitRequest();
+  std::vector<plat::QuitReason> asked;
+  bool takeOver = true;
+  int owner = 0, other = 0;
+  plat::SetQuitGuard(&owner, [&](plat::QuitReason r) {
+    asked.push_back(r);
+    return takeOver;
+  });
+  plat::RequestQuit(plat::QuitReason::BackKey);
+  plat::RequestQuit(plat::QuitReason::WindowClose);
+  EXPECT_FALSE(plat::IsQuitRequested()) << "the guard asks the player instead";
+  plat::RequestQuit();  // the player's yes
+  EXPECT_TRUE(plat::IsQuitRequested());
+  EXPECT_EQ(asked, (std::vector<plat::QuitReason>{plat::QuitReason::BackKey,
+                                                  plat::QuitReason::WindowClose}));
+  plat::ClearQuitRequest();
+
+  takeOver = false;  // nothing to lose now
+  plat::RequestQuit(plat::QuitReason::WindowClose);
+  EXPECT_TRUE(plat::IsQuitRequested());
+  plat::ClearQuitRequest();
+
+  takeOver = true;
+  plat::ClearQuitGuard(&other);  // not its guard: stays
+  plat::RequestQuit(plat::QuitReason::BackKey);
+  EXPECT_FALSE(plat::IsQuitRequested());
+  plat::ClearQuitGuard(&owner);
+  plat::RequestQuit(plat::QuitReason::BackKey);
+  EXPECT_TRUE(plat::IsQuitRequested());
+  plat::ClearQuitRequest();
 }
 
 TEST(Ticks, NeverGoBackwards) {

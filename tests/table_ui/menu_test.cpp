@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bridges/activity.h"
+#include "platform/services/system.h"
 #include "table/tips.h"
 #include "table_ui_fixture.h"
 
@@ -212,6 +213,42 @@ TEST_F(MenuTest, BackButtonAsksDuringTheGameAndDoesNothingAfter) {
   EXPECT_FALSE(menuLoaded);
   Wait(0.3);
   EXPECT_TRUE(menuLoaded) << "then the menu loads";
+}
+
+// The window's close button asks before a game in progress is lost; the back key (which the
+// channel sends as a quit request) asks what the exit button asks, and pressed again cancels.
+TEST_F(MenuTest, CloseButtonAndBackKeyAskDuringTheGame) {
+  plat::ClearQuitRequest();
+  Open(kDouble);
+  plat::RequestQuit(plat::QuitReason::WindowClose);
+  plat::RequestQuit(plat::QuitReason::WindowClose);  // pressed twice: one question
+  Wait(0.1);
+  EXPECT_FALSE(plat::IsQuitRequested());
+  int questions = 0;
+  for (int i = 0; i < ui->transform()->childCount(); ++i) {
+    questions += ui->transform()->GetChild(i)->gameObject()->name == "Tips(Clone)";
+  }
+  ASSERT_EQ(questions, 1);
+  Tap("BtnSure");
+  EXPECT_TRUE(plat::IsQuitRequested()) << "the player said yes";
+  plat::ClearQuitRequest();
+  Wait(0.1);
+
+  plat::RequestQuit(plat::QuitReason::BackKey);
+  Wait(0.1);
+  EXPECT_FALSE(plat::IsQuitRequested());
+  GameObject* dialog = Find("Tips(Clone)");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetComponent<Tips>()->Textstr->text, "对局尚未结束，确定要退出吗？");
+  plat::RequestQuit(plat::QuitReason::BackKey);
+  Wait(0.1);
+  EXPECT_EQ(Find("Tips(Clone)"), nullptr) << "the second press cancels the question";
+  EXPECT_FALSE(plat::IsQuitRequested());
+
+  pad->SetGameover(true);
+  plat::RequestQuit(plat::QuitReason::WindowClose);
+  EXPECT_TRUE(plat::IsQuitRequested()) << "nothing is lost once the game is over";
+  plat::ClearQuitRequest();
 }
 
 TEST_F(MenuTest, SettingsOpensItsPanel) {
