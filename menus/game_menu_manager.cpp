@@ -71,6 +71,11 @@ void GameMenuManager::bindClick(plat::GameObject* go, void (GameMenuManager::*fn
 
 void GameMenuManager::Start() {
   CommandMethod::GetIphoneDevice();
+  // The menu answers the back key itself (Update); the channel's quit for the same key is held
+  // up here, or it would end the program past the menu's own question. The window's close
+  // button ends the program: nothing is lost at the menu.
+  plat::SetQuitGuard(this,
+                     [](plat::QuitReason reason) { return reason == plat::QuitReason::BackKey; });
   if (SoundManager* sound = SoundManager::Ins()) sound->PlayBGSound();
   for (auto& b : MenuBtns) {
     if (!b) continue;
@@ -99,6 +104,7 @@ void GameMenuManager::Start() {
 }
 
 void GameMenuManager::OnDestroy() {
+  plat::ClearQuitGuard(this);
   tween.Kill();
 }
 

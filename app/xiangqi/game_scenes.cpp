@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/xiangqi/home_stand_in.h"
 #include "bridges/channel_sdk_manager.h"
+#include "menus/menu_scene_builder.h"
 #include "platform/base/log.h"
 #include "platform/driver/gallery.h"
 #include "platform/scene/game_object.h"
@@ -65,8 +65,7 @@ void WatchStoreNotices() {
 
 void RegisterGameScenes() {
   plat::RegisterGalleryScene();
-  RegisterGameScene();
-  RegisterHomeStandIn();
+  menus::RegisterMenuScene();  // the game scene too
 }
 
 void StartKeptServices() {
@@ -80,11 +79,10 @@ void StartKeptServices() {
   WatchStoreNotices();
 }
 
-// Until the menu exists, a plain start sits the player at the table against the computer; the
-// level menu there picks strength and colour.
+// A plain start opens the menu on its home panel (the login scene will come before it).
 std::string FirstSceneName() {
-  DefineData::FIGHTINGSCENENUM = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_DuiYiAI);
-  return kGameSceneName;
+  DefineData::FIGHTINGSCENENUM = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_NONE);
+  return menus::kMenuSceneName;
 }
 
 }  // namespace app
