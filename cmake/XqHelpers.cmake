@@ -1,5 +1,8 @@
-# xq_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest binary; every test case becomes its own ctest entry.
+# xq_add_test(NAME test_<folder> SOURCES a.cpp b.cpp LIBS lib1 lib2 [WHOLE_RUN])
+# One GoogleTest binary, named test_<its folder>[_<part>]; every test case becomes its own ctest
+# entry, run in a process of its own. WHOLE_RUN adds the entry <name>.WholeShuffled: the binary
+# run whole, all cases in one process and shuffled (a fixed seed, so a failure repeats), which
+# shows a case that leans on what an earlier one left behind.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -7,12 +10,15 @@ include(GoogleTest)
 add_library(xq_test_environment OBJECT ${CMAKE_CURRENT_LIST_DIR}/test_environment.cpp)
 
 function(xq_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE_RUN" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:xq_test_environment>)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE XQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                XQ_ASSET_DIR="${XQ_ASSET_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
+  if(T_WHOLE_RUN)
+    add_test(NAME ${T_NAME}.WholeShuffled COMMAND ${T_NAME} --gtest_shuffle --gtest_random_seed=11)
+  endif()
 endfunction()
 
 # xq_wanted(folder out): whether XQ_ONLY lets `folder` in. A folder is in when XQ_ONLY is empty,

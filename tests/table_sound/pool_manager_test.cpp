@@ -249,7 +249,7 @@ class TestBoard : public plat::Component, public ChessBoardView {
   GameObject* chess = nullptr;
 };
 
-class BoardTest : public PoolTest {
+class PoolBoardTest : public PoolTest {
  protected:
   void SetUp() override {
     PoolTest::SetUp();
@@ -290,7 +290,7 @@ class BoardTest : public PoolTest {
   TestBoard* board = nullptr;
 };
 
-TEST_F(BoardTest, PiecesAreNumberedOneToThirtyTwoInTheMapsOrder) {
+TEST_F(PoolBoardTest, PiecesAreNumberedOneToThirtyTwoInTheMapsOrder) {
   putAllOnTheBoard();
   pool->clearChessItemTag();
   std::set<int> seen;
@@ -306,7 +306,7 @@ TEST_F(BoardTest, PiecesAreNumberedOneToThirtyTwoInTheMapsOrder) {
   EXPECT_EQ(tagOf("Image_RedItem_Bin5"), 32);
 }
 
-TEST_F(BoardTest, NumberingSkipsPiecesTheSceneDoesNotShow) {
+TEST_F(PoolBoardTest, NumberingSkipsPiecesTheSceneDoesNotShow) {
   // The numbering looks pieces up in the scene, which sees active objects only.
   chess->transform()->Find("Image_BlackItem_Ju2")->gameObject()->SetActive(false);
   setTag("Image_BlackItem_Ju2", 10304);
@@ -316,7 +316,7 @@ TEST_F(BoardTest, NumberingSkipsPiecesTheSceneDoesNotShow) {
   EXPECT_EQ(tagOf("Image_RedItem_Bin5"), 31);
 }
 
-TEST_F(BoardTest, FreePieceLookupTriesOrdinalsInOrderAndSkipsPiecesOnTheBoard) {
+TEST_F(PoolBoardTest, FreePieceLookupTriesOrdinalsInOrderAndSkipsPiecesOnTheBoard) {
   putAllOnTheBoard();
   EXPECT_EQ(pool->getInitSpriteByTypeId(14), nullptr) << "all five red soldiers stand";
 
@@ -337,7 +337,7 @@ TEST_F(BoardTest, FreePieceLookupTriesOrdinalsInOrderAndSkipsPiecesOnTheBoard) {
   EXPECT_EQ(pool->getInitSpriteByTypeId(16), nullptr);
 }
 
-TEST_F(BoardTest, WithoutABoardControllerTheFreePieceLookupLogsAndGivesNull) {
+TEST_F(PoolBoardTest, WithoutABoardControllerTheFreePieceLookupLogsAndGivesNull) {
   plat::Destroy(board->gameObject());
   app.Frame();
   EXPECT_EQ(ChessBoardView::Current(), nullptr);
@@ -346,7 +346,7 @@ TEST_F(BoardTest, WithoutABoardControllerTheFreePieceLookupLogsAndGivesNull) {
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-TEST_F(BoardTest, PieceOnAPointIsFoundWithItsChildIndex) {
+TEST_F(PoolBoardTest, PieceOnAPointIsFoundWithItsChildIndex) {
   pool->clearChessItemTag();
   setTag("Image_RedItem_Ma2", 10000 + 100 * 4 + 12);
   auto [piece, index] = pool->getSpriteByTag(chess, 10412);
@@ -356,7 +356,7 @@ TEST_F(BoardTest, PieceOnAPointIsFoundWithItsChildIndex) {
   EXPECT_EQ(pool->getSpriteByTag(chess, 10411), (std::pair<GameObject*, int>{nullptr, 0}));
 }
 
-TEST_F(BoardTest, ACapturedPieceGetsATagNoOtherPieceCarries) {
+TEST_F(PoolBoardTest, ACapturedPieceGetsATagNoOtherPieceCarries) {
   // With the pieces numbered 1..32 the draw has to step round those values.
   pool->clearChessItemTag();
   pool->_random.Seed(7);
@@ -378,7 +378,7 @@ TEST_F(BoardTest, ACapturedPieceGetsATagNoOtherPieceCarries) {
   EXPECT_LT(captured, 200);
 }
 
-TEST_F(BoardTest, HidingPiecesAndMarkers) {
+TEST_F(PoolBoardTest, HidingPiecesAndMarkers) {
   pool->clearChessItemHide(chess);
   for (int i = 0; i < chess->childCount(); ++i) EXPECT_FALSE(chess->child(i)->activeSelf());
 
