@@ -13,4 +13,6 @@ endif()
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                     -fno-omit-frame-pointer -g)
 add_link_options(-fsanitize=address,undefined)
-add_compile_definitions(XQ_SANITIZE=1 XQ_FUZZ=1)
+# The position's full check after every make and undo, as in debug builds: a fuzzed command line
+# that corrupts a position stops there, saying what broke.
+add_compile_definitions(XQ_SANITIZE=1 XQ_FUZZ=1 XQ_POSITION_CHECKS=1)

@@ -41,10 +41,6 @@ namespace xq::uci {
 inline std::string MoveName(int mv) {
   return mv == 0 ? "(none)" : notation::MoveToText(mv);
 }
-// The same reader as notation::TextToMove, under the name the fuzz programs call.
-inline int ParseMove(std::string_view text) {
-  return notation::TextToMove(text);
-}
 
 // Checks a position text for the command line: ten ranks of nine files, known letters, no
 // more pieces of a kind than the set holds, one king each, every piece on a point it can

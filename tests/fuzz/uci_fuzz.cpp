@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/xiangqi-engine/uci.h"
+#include "engine/notation.h"
 #include "engine/position.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -103,7 +104,7 @@ void CheckJob(Job job, const std::string& said, const Board& board) {
       XQ_FUZZ_CHECK(board.legal.empty(), "bestmove (none) with legal moves left");
       return;
     }
-    const int mv = xq::uci::ParseMove(move);
+    const int mv = xq::notation::TextToMove(move);
     bool found = false;
     for (int legal : board.legal) found = found || legal == mv;
     XQ_FUZZ_CHECK(found, move);
@@ -115,7 +116,7 @@ void CheckJob(Job job, const std::string& said, const Board& board) {
   std::string line;
   while (std::getline(in, line)) {
     const size_t colon = line.find(": ");
-    if (colon != std::string::npos && xq::uci::ParseMove(line.substr(0, colon)) != 0) lines++;
+    if (colon != std::string::npos && xq::notation::TextToMove(line.substr(0, colon)) != 0) lines++;
   }
   XQ_FUZZ_CHECK(lines == board.legal.size(), said);
 }
