@@ -33,7 +33,7 @@ namespace menu_test {
 
 using plat::GameObject;
 
-class MenuTest : public testing::Test {
+class MainMenuTest : public testing::Test {
  public:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kHome = 999;
 
-TEST_F(MenuTest, SceneHoldsEveryObjectTheMenuNames) {
+TEST_F(MainMenuTest, SceneHoldsEveryObjectTheMenuNames) {
   Open();
   for (const char* name : {"GameMenuManager",
                            "HomePanel",
@@ -69,7 +69,7 @@ TEST_F(MenuTest, SceneHoldsEveryObjectTheMenuNames) {
 
 // Every mode button does what the dispatch table says: the table for 1, 2 and 6, the mode's
 // panel for 3, 4 and 5, nothing more for the missions.
-TEST_F(MenuTest, ModeButtonsLeadWhereTheDispatchSays) {
+TEST_F(MainMenuTest, ModeButtonsLeadWhereTheDispatchSays) {
   struct Case {
     const char* button;
     int mode;
@@ -119,7 +119,7 @@ TEST_F(MenuTest, ModeButtonsLeadWhereTheDispatchSays) {
 }
 
 // Back from a game the menu opens the panel of the mode the player came from.
-TEST_F(MenuTest, BackShowPanelReopensTheModesPanel) {
+TEST_F(MainMenuTest, BackShowPanelReopensTheModesPanel) {
   struct Case {
     int mode;
     const char* shown;  // the panel that shows
@@ -149,7 +149,7 @@ TEST_F(MenuTest, BackShowPanelReopensTheModesPanel) {
 
 // The table hands back to the menu: an AI and a two-player game to the home panel, a ranked game
 // to the ranked entry, a matched game to home with the mode 999.
-TEST_F(MenuTest, EveryGameComesBackToTheRightPanel) {
+TEST_F(MainMenuTest, EveryGameComesBackToTheRightPanel) {
   struct Case {
     const char* button;
     const char* shown;
@@ -177,7 +177,7 @@ TEST_F(MenuTest, EveryGameComesBackToTheRightPanel) {
 
 // The matched game's opponent: the name the menu made up and its picture reach the table's
 // matchmaking panel when the opponent is "found".
-TEST_F(MenuTest, MatchedOpponentReachesTheTable) {
+TEST_F(MainMenuTest, MatchedOpponentReachesTheTable) {
   const std::regex name(R"(玩家\[(\d{4})\])");
   std::set<std::string> heads;
   for (int round = 0; round < 20; ++round) {
@@ -213,7 +213,7 @@ TEST_F(MenuTest, MatchedOpponentReachesTheTable) {
   StopTheSearch();
 }
 
-TEST_F(MenuTest, HeaderShowsTheProfile) {
+TEST_F(MainMenuTest, HeaderShowsTheProfile) {
   DefineData::GetPlayerName = "棋友甲";
   DefineData::GetGold = 345;
   DefineData::GetPlayerLevel = 7;
@@ -235,7 +235,7 @@ TEST_F(MenuTest, HeaderShowsTheProfile) {
 
 // One pulse while a level reward waits, however often the header is refreshed; none and scale 1
 // without one.
-TEST_F(MenuTest, RewardPulseStartsOnce) {
+TEST_F(MainMenuTest, RewardPulseStartsOnce) {
   Open(kHome);
   GameObject* seal = Find("GameScealObj");
   Wait(0.5);
@@ -258,7 +258,7 @@ TEST_F(MenuTest, RewardPulseStartsOnce) {
 }
 
 // Ten taps on the title spread over `seconds`: nine gaps, the last one twice as long.
-void TenTaps(MenuTest& t, double seconds) {
+void TenTaps(MainMenuTest& t, double seconds) {
   const double gap = seconds / 10;
   GameObject* logo = t.Find("Logo");
   for (int i = 0; i < 10; ++i) {
@@ -275,7 +275,7 @@ void TenTaps(MenuTest& t, double seconds) {
   }
 }
 
-TEST_F(MenuTest, TenTapsWithinThreeSecondsOpenTheDeveloperSwitch) {
+TEST_F(MainMenuTest, TenTapsWithinThreeSecondsOpenTheDeveloperSwitch) {
   Open(kHome);
   TenTaps(*this, 3.5);
   EXPECT_FALSE(DefineData::DEBUGAI);
@@ -299,7 +299,7 @@ TEST_F(MenuTest, TenTapsWithinThreeSecondsOpenTheDeveloperSwitch) {
   EXPECT_EQ(menu->indexer, 3);
 }
 
-TEST_F(MenuTest, TipToastShowsItsTextAndGoesAfterAMoment) {
+TEST_F(MainMenuTest, TipToastShowsItsTextAndGoesAfterAMoment) {
   Open(kHome);
   GameObject* parent = AtPath("GameTipObj");
   GameObject* tip = PublicManagerFun::SetTipsText(parent, "金币不足");
@@ -312,7 +312,7 @@ TEST_F(MenuTest, TipToastShowsItsTextAndGoesAfterAMoment) {
   EXPECT_FALSE(ref) << "gone after 1.1 s";
 }
 
-TEST_F(MenuTest, AnnouncementOpensAndCloses) {
+TEST_F(MainMenuTest, AnnouncementOpensAndCloses) {
   Open(kHome);
   TapPath("HomePanel/ggBtn");
   EXPECT_TRUE(Shown("GGPanel"));
@@ -321,7 +321,7 @@ TEST_F(MenuTest, AnnouncementOpensAndCloses) {
 }
 
 // The back key: on the home panel it asks before quitting; in a mode panel it goes home.
-TEST_F(MenuTest, EscapeAsksOnHomeAndGoesBackFromAModePanel) {
+TEST_F(MainMenuTest, EscapeAsksOnHomeAndGoesBackFromAModePanel) {
   Open(kHome);
   auto dialog = [this] { return Find("Canvas")->GetComponentInChildren<MenuQuitTips>(); };
   Key(plat::Key::Escape);
@@ -366,7 +366,7 @@ TEST_F(MenuTest, EscapeAsksOnHomeAndGoesBackFromAModePanel) {
 }
 
 // The back buttons of the mode panels, the shop and the settings all give the home back.
-TEST_F(MenuTest, PanelsLeadBackHome) {
+TEST_F(MainMenuTest, PanelsLeadBackHome) {
   Open(kHome);
   TapPath("HomePanel/PageView/Viewport/Content/BattlePage/CanjuBtn");
   TapPath("SecondPanel/CanJuPanel/Frame/BackMenuPanelBtn");
@@ -388,7 +388,7 @@ TEST_F(MenuTest, PanelsLeadBackHome) {
 
 // The layout on a phone, a tall phone and a tablet: every mode button, toggle and header part
 // lies on the screen. With XQ_MENU_SHOTS set the pictures are written there.
-TEST_F(MenuTest, LayoutFitsThreeScreens) {
+TEST_F(MainMenuTest, LayoutFitsThreeScreens) {
   struct Size {
     int w, h;
   };

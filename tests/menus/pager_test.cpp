@@ -7,7 +7,7 @@
 namespace menu_test {
 namespace {
 
-class PagerTest : public MenuTest {
+class PagerTest : public MainMenuTest {
  public:
   void OpenHome() {
     Open(999);
@@ -159,7 +159,7 @@ TEST_F(PagerTest, GameControllerRelaysToThePager) {
 
 // The layer: a vertical list scrolls with the wheel and stops at its ends; a horizontal-only
 // strip takes the vertical wheel as sideways.
-TEST_F(MenuTest, WheelScrollsAScrollView) {
+TEST_F(MainMenuTest, WheelScrollsAScrollView) {
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<plat::Canvas>();
   GameObject* view = GameObject::Create("View", canvas);

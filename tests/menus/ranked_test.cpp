@@ -9,7 +9,7 @@
 namespace menu_test {
 namespace {
 
-class RankedTest : public MenuTest {
+class RankedEntryTest : public MainMenuTest {
  public:
   void OpenRanked(float score) {
     DefineData::GetPlayerScore = score;
@@ -34,7 +34,7 @@ class RankedTest : public MenuTest {
   RankingPanel* panel = nullptr;
 };
 
-TEST_F(RankedTest, ScoreZeroShowsTheLowestDanAndAnOpponentAtZeroTenOrTwenty) {
+TEST_F(RankedEntryTest, ScoreZeroShowsTheLowestDanAndAnOpponentAtZeroTenOrTwenty) {
   OpenRanked(0);
   EXPECT_EQ(TextOf(panel->PlayerScoreText), "0分");
   EXPECT_EQ(TextOf(panel->SliderText), "0/20");
@@ -60,7 +60,7 @@ TEST_F(RankedTest, ScoreZeroShowsTheLowestDanAndAnOpponentAtZeroTenOrTwenty) {
   EXPECT_TRUE(seen.count(10) && seen.count(20));
 }
 
-TEST_F(RankedTest, AMiddleScoreShowsItsDanBar) {
+TEST_F(RankedEntryTest, AMiddleScoreShowsItsDanBar) {
   OpenRanked(275);
   EXPECT_EQ(TextOf(panel->PlayerScoreText), "275分");
   EXPECT_EQ(TextOf(panel->SliderText), "275/400");
@@ -73,7 +73,7 @@ TEST_F(RankedTest, AMiddleScoreShowsItsDanBar) {
 
 // Score 3000: the grand master's opponent plays at ai_level_nine; the game starts 5 to 10 s after
 // the press with the ranked flag, the mode 5 and a fresh opponent.
-TEST_F(RankedTest, MatchingStartsTheRankedGameAtTheOpponentsDepth) {
+TEST_F(RankedEntryTest, MatchingStartsTheRankedGameAtTheOpponentsDepth) {
   OpenRanked(3000);
   EXPECT_EQ(TextOf(panel->CondiTionText), "特级大师");
   const std::string shownName = DefineData::s_romedUserid;
@@ -101,7 +101,7 @@ TEST_F(RankedTest, MatchingStartsTheRankedGameAtTheOpponentsDepth) {
   StopTheSearch();
 }
 
-TEST_F(RankedTest, PressingTwiceWithinTheDelayCancels) {
+TEST_F(RankedEntryTest, PressingTwiceWithinTheDelayCancels) {
   OpenRanked(0);
   Tap(Button("RankingBtn"));
   Wait(2);
@@ -117,7 +117,7 @@ TEST_F(RankedTest, PressingTwiceWithinTheDelayCancels) {
 }
 
 // The back key while matching: home, and the matching is over, so no game starts from there.
-TEST_F(RankedTest, BackKeyWhileMatchingEndsTheMatching) {
+TEST_F(RankedEntryTest, BackKeyWhileMatchingEndsTheMatching) {
   OpenRanked(0);
   Tap(Button("RankingBtn"));
   Wait(1);
@@ -131,7 +131,7 @@ TEST_F(RankedTest, BackKeyWhileMatchingEndsTheMatching) {
   EXPECT_TRUE(Button("CloseBtn")->activeSelf());
 }
 
-TEST_F(RankedTest, CloseGoesHomeAndTheRulesOpenAndClose) {
+TEST_F(RankedEntryTest, CloseGoesHomeAndTheRulesOpenAndClose) {
   OpenRanked(0);
   Tap(Button("ExplainBtn"));
   rankRule* rules = AtPath("SecondPanel/RankingPanel")->GetComponentInChildren<rankRule>();
