@@ -19,6 +19,7 @@
 #include "table/game_scene_builder.h"
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
+#include "table/tips.h"
 #include "ui/small_components.h"
 
 namespace menus {
@@ -400,7 +401,7 @@ void BuildTipLifeTemplate(GameObject* root) {
   Image* frame = AddArt("TipImage", root, {}, {400, 100}, "Effect/tip_frame");
   frame->raycastTarget = false;
   AddText("Text", frame->gameObject(), {0, 0}, Vec2{370, 90} * kArt, "", 32, Color::White());
-  root->AddComponent<Tipslife>()->obj = frame->gameObject();
+  root->AddComponent<::Tipslife>()->obj = frame->gameObject();
 }
 
 // Placeholder: the shop (gold, props, boards) is not part of the game yet. Its close button

@@ -31,7 +31,7 @@
 // BattlePage, "ShopBtn" on ShopPage and "MissionBtn" on RewardPage.
 //
 // Templates registered here (with the table's, RegisterGameScene):
-//   prefabs/Tips/TIpLife     the tip toast (menus::Tipslife)
+//   prefabs/Tips/TIpLife     the tip toast (Tipslife, the same toast as the table's)
 //   prefabs/Shop/ShopPanel   a placeholder until the shop is written
 //   prefabs/Rank/rankRule    the ranked ladder's rules (rankRule)
 //   prefabs/Menu/QuitTips    "quit the game?" (MenuQuitTips)
