@@ -19,19 +19,6 @@ constexpr const char* kStartFen = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5
 constexpr int kMaxPerftDepth = 6;  // depth 6 from the opening takes a minute and a half
 constexpr size_t kMaxLine = 65536;
 
-std::vector<std::string_view> Tokens(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t i = 0;
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (i < text.size()) {
-    while (i < text.size() && blank(text[i])) i++;
-    const size_t start = i;
-    while (i < text.size() && !blank(text[i])) i++;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
-  return out;
-}
-
 // Text from the input, made safe to echo: control bytes and non-ASCII shown as '?', cut short.
 std::string Printable(std::string_view text, size_t max = 40) {
   std::string out;
@@ -41,15 +28,6 @@ std::string Printable(std::string_view text, size_t max = 40) {
   }
   if (text.size() > max) out += "...";
   return out;
-}
-
-// A whole decimal number in [lo, hi]; false for anything else (signs, junk, overflow).
-bool ParseInt(std::string_view text, int lo, int hi, int* value) {
-  int v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
-  *value = v;
-  return true;
 }
 
 std::string JoinTokens(const std::vector<std::string_view>& tokens, size_t from) {
@@ -80,6 +58,27 @@ bool PointAllowed(char kind, int file, int row) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> Tokens(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (i < text.size()) {
+    while (i < text.size() && blank(text[i])) i++;
+    const size_t start = i;
+    while (i < text.size() && !blank(text[i])) i++;
+    if (i > start) out.push_back(text.substr(start, i - start));
+  }
+  return out;
+}
+
+bool ParseInt(std::string_view text, int lo, int hi, int* value) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+  *value = v;
+  return true;
+}
 
 std::string CheckFen(std::string_view board, std::string_view side) {
   if (!side.empty() && side != "w" && side != "b" && side != "r") {

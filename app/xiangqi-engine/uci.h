@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/notation.h"
 
@@ -41,6 +42,11 @@ namespace xq::uci {
 inline std::string MoveName(int mv) {
   return mv == 0 ? "(none)" : notation::MoveToText(mv);
 }
+
+// Reading a command line: its words (split at blanks, tabs and line ends), and a whole decimal
+// number in [lo, hi] (false for signs, junk, overflow).
+std::vector<std::string_view> Tokens(std::string_view text);
+bool ParseInt(std::string_view text, int lo, int hi, int* value);
 
 // Checks a position text for the command line: ten ranks of nine files, known letters, no
 // more pieces of a kind than the set holds, one king each, every piece on a point it can

@@ -4,7 +4,6 @@
 // position on the board (read back with `d`) is checked against what the job said: a best move
 // must be one of its legal moves, "(none)" only when it has none, and a perft lists every legal
 // move once.
-#include <charconv>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,26 +18,8 @@ namespace {
 
 constexpr int kMaxJobDepth = 3;
 
-std::vector<std::string_view> Tokens(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t i = 0;
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (i < text.size()) {
-    while (i < text.size() && blank(text[i])) i++;
-    const size_t start = i;
-    while (i < text.size() && !blank(text[i])) i++;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
-  return out;
-}
-
-bool Number(std::string_view text, int lo, int hi, int* value) {
-  int v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
-  *value = v;
-  return true;
-}
+// The words of a line and its numbers, read as the handler reads them.
+using xq::uci::Tokens;
 
 enum class Job { None, Search, Perft };
 
@@ -50,7 +31,7 @@ Job GoJob(const std::vector<std::string_view>& t, bool* slow) {
     if (t[i] != "depth" && t[i] != "perft") continue;
     const bool perft = t[i] == "perft";
     int n = 0;
-    if (i + 1 >= t.size() || !Number(t[i + 1], 1, perft ? 6 : xq::LIMIT_DEPTH, &n)) {
+    if (i + 1 >= t.size() || !xq::uci::ParseInt(t[i + 1], 1, perft ? 6 : xq::LIMIT_DEPTH, &n)) {
       return Job::None;
     }
     if (perft) {
