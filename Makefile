@@ -22,9 +22,10 @@ build: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
-# Release tests, then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the engine and table tests under ThreadSanitizer, and every fuzz seed replayed once.
-test: test-release test-asan test-tsan test-fuzz
+# Release tests, then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (with every fuzz seed replayed once through its fuzz program), then the engine and table tests
+# under ThreadSanitizer.
+test: test-release test-asan test-tsan
 
 test-release: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
@@ -42,12 +43,15 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) --timeout 300 -E '^TableScript\.'
 
+# The fuzzing build needs clang and its libFuzzer (scripts/deps-fuzz.txt).
 fuzz-build: deps
+	@scripts/install-deps.sh scripts/deps-fuzz.txt
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DXQ_FUZZ=ON -DXQ_BUILD_BENCH=OFF -DXQ_ONLY="$(FUZZ_ONLY)" $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 
-# Each seed of tests/fuzz/corpus once: seconds.
+# Each seed of tests/fuzz/corpus once through the libFuzzer programs (make test replays them in
+# the sanitizer build without clang): seconds.
 test-fuzz: fuzz-build
 	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
 
