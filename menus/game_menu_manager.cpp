@@ -154,7 +154,6 @@ void GameMenuManager::MenuBtnFun(plat::GameObject* go) {
     SetActive(CanJuPanel, true);
     SetActive(TopMenuObj, false);
     SetActive(HomePanel, false);
-    Tips();  // the puzzle levels come with their own panel
   } else if (name == "QIpuBtn") {
     DefineData::FIGHTINGSCENENUM = table_ui::kModeQiPu;
     SetActive(QiPu_PanelObj, true);

@@ -10,6 +10,7 @@
 #include "menus/page_view.h"
 #include "menus/public_manager_fun.h"
 #include "menus/ranking_panel.h"
+#include "modes/can_ju_panel.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/ui_controls.h"
@@ -372,7 +373,8 @@ void BuildMenuScene(plat::Scene&) {
   GameObject* second = Node("SecondPanel", canvas);
   Stretch(second);
   BuildRankingPanel(second, menu);
-  menu->CanJuPanel = BuildComingPanel("CanJuPanel", second, "残局闯关", "BackMenuPanelBtn");
+  menu->CanJuPanel =
+      modes::BuildCanJuPanel(second, menu->HomePanel, [menu] { menu->LoadGameScene(); });
   menu->BackMenuPanelBtn =
       menu->CanJuPanel->transform()->FindRecursive("BackMenuPanelBtn")->gameObject();
   menu->QiPu_PanelObj = BuildComingPanel("QiPu_PanelObj", second, "棋谱欣赏", "QiPuBackBtn");
@@ -464,6 +466,7 @@ void BuildQuitTemplate(GameObject* root) {
 
 void RegisterMenuScene() {
   RegisterGameScene();
+  modes::RegisterCanJuTemplates();
   if (!plat::SceneManager::IsRegistered(kMenuSceneName))
     plat::SceneManager::Register(kMenuSceneName, BuildMenuScene);
   auto add = [](const char* path, plat::TemplateBuilder builder) {

@@ -18,7 +18,8 @@
 //                     PageToggles ("shop", "battle", "rewared"; GameController), MapView (the
 //                     map pager pageviewtwo with its HomeMap and toggles; inactive)
 //     SecondPanel     the mode panels: RankingPanel (first: RankPanel with CloseBtn,
-//                     ExplainBtn, RankingBtn), CanJuPanel (with BackMenuPanelBtn),
+//                     ExplainBtn, RankingBtn), CanJuPanel (the puzzle panel of modes/, its
+//                     back button BackMenuPanelBtn),
 //                     QiPu_PanelObj (with its back button); all hidden
 //     TopMenuObj      headObj (BtnHeadImage, name, duan, level, TImage, YImage), GameScealObj,
 //                     SettingBtn
@@ -35,6 +36,7 @@
 //   prefabs/Shop/ShopPanel   a placeholder until the shop is written
 //   prefabs/Rank/rankRule    the ranked ladder's rules (rankRule)
 //   prefabs/Menu/QuitTips    "quit the game?" (MenuQuitTips)
+//   prefabs/CanJu/LevelPanel the puzzle's level panel (modes::RegisterCanJuTemplates)
 #pragma once
 
 namespace menus {

@@ -102,9 +102,12 @@ TEST_F(MainMenuTest, ModeButtonsLeadWhereTheDispatchSays) {
     EXPECT_FALSE(Shown("HomePanel"));
     EXPECT_FALSE(Shown("TopMenuObj"));
   }
-  // The puzzles and the records say that their contents are coming.
+  // The records say that their contents are coming; the puzzles open their panel, no tip.
   Open(kHome);
   TapPath("HomePanel/PageView/Viewport/Content/BattlePage/CanjuBtn");
+  EXPECT_EQ(AtPath("GameTipObj")->childCount(), 0);
+  Open(kHome);
+  TapPath("HomePanel/PageView/Viewport/Content/BattlePage/QIpuBtn");
   GameObject* tip = AtPath("GameTipObj")->child(0);
   EXPECT_EQ(PublicManagerFun::TipText(tip)->text, "敬请期待..");
 
@@ -369,10 +372,11 @@ TEST_F(MainMenuTest, EscapeAsksOnHomeAndGoesBackFromAModePanel) {
 TEST_F(MainMenuTest, PanelsLeadBackHome) {
   Open(kHome);
   TapPath("HomePanel/PageView/Viewport/Content/BattlePage/CanjuBtn");
-  TapPath("SecondPanel/CanJuPanel/Frame/BackMenuPanelBtn");
+  Wait(0.1);  // the puzzle panel binds its buttons when it first starts
+  TapPath("SecondPanel/CanJuPanel/CanJuTop/BackMenuPanelBtn");
   EXPECT_TRUE(Shown("HomePanel"));
   EXPECT_TRUE(Shown("TopMenuObj"));
-  EXPECT_FALSE(Shown("SecondPanel"));
+  EXPECT_FALSE(Shown("SecondPanel/CanJuPanel"));
 
   menu->MenuBtnFun(Find("ShopBtn"));
   EXPECT_FALSE(Shown("TopMenuObj"));

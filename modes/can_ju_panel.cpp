@@ -1,0 +1,221 @@
+#include "modes/can_ju_panel.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "modes/can_ju.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/ui_controls.h"
+#include "platform/scene/ui_graphics.h"
+#include "platform/scene/world.h"
+
+namespace modes {
+namespace {
+
+using plat::Color;
+using plat::GameObject;
+using plat::Image;
+using plat::Text;
+using plat::TextAnchor;
+using plat::Vec2;
+
+// The art is drawn for a 540-wide screen; the canvas counts 720.
+constexpr float kArt = 4.0f / 3.0f;
+constexpr Color kCream{1.0f, 0.94f, 0.78f, 1};
+constexpr Color kInk{0.24f, 0.14f, 0.08f, 1};
+
+// The path: five levels a row, turning at each end, rising from the foot of the content.
+constexpr int kPerRow = 5;
+constexpr float kRowStep = 165;
+constexpr float kColumnStep = 120;
+constexpr float kFoot = 120;
+constexpr float kContentHeight = kFoot + 21 * kRowStep + 230;
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos = {}, Vec2 size = {}) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->SetAnchoredPosition(pos);
+  go->transform()->SetSizeDelta(size);
+  return go;
+}
+
+Image* AddImage(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                const std::string& sprite, Color color = Color::White()) {
+  Image* image = Node(name, parent, pos, size)->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+Image* AddArt(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
+              const std::string& sprite) {
+  return AddImage(name, parent, pos, artSize * kArt, sprite);
+}
+
+Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+              const std::string& text, int fontSize, Color color = kInk) {
+  Text* t = Node(name, parent, pos, size)->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = TextAnchor::MiddleCenter;
+  return t;
+}
+
+GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
+                       const std::string& sprite, const std::string& label, int fontSize = 28) {
+  Image* b = AddArt(name, parent, pos, artSize, sprite);
+  AddText("Text", b->gameObject(), {0, 3}, artSize * kArt, label, fontSize, kCream);
+  return b->gameObject();
+}
+
+void Stretch(GameObject* go) {
+  go->transform()->StretchToParent();
+}
+
+GameObject* BuildTop(GameObject* panel) {
+  Image* bar = AddArt("CanJuTop", panel, {0, -67}, {540, 100}, "UI/menu/head_bar");
+  bar->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+  bar->raycastTarget = false;
+  GameObject* top = bar->gameObject();
+  // Child 0 the shop, child 1 the way back.
+  AddArt("CanJuShopBtn", top, {290, 0}, {48, 48}, "UI/coin");
+  AddArt("BackMenuPanelBtn", top, {-300, 0}, {66, 75}, "UI/btn_back");
+  AddText("Title", top, {0, 4}, {400, 70}, "残局闯关", 44, kCream);
+  return top;
+}
+
+void BuildLevels(GameObject* content) {
+  // Stepping stones between neighbours, drawn first so the levels stand on the path.
+  for (int n = 1; n < CanJu::CHALLENGE_OnePage_Max_Level; ++n) {
+    const Vec2 a = CanJuButtonPlace(n), b = CanJuButtonPlace(n + 1);
+    for (int k = 1; k <= 3; ++k) {
+      const float t = static_cast<float>(k) / 4;
+      Image* dot = AddImage("Path", content, a + (b - a) * t, {22, 14}, "UI/canju/path_dot");
+      dot->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+      dot->raycastTarget = false;
+    }
+  }
+  for (int n = 1; n <= CanJu::CHALLENGE_OnePage_Max_Level; ++n) {
+    // Clear, but it takes the tap over the plate and the picture standing on it.
+    Image* button = AddImage("ButtonLeve" + std::to_string(n), content, CanJuButtonPlace(n),
+                             {100, 200}, "UI/white", Color{1, 1, 1, 0});
+    GameObject* b = button->gameObject();
+    b->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    AddImage("Plate", b, {}, {83, 43}, "UI/canju/yuanpan")->raycastTarget = false;
+    AddImage("State", b, {0, 65}, {83, 175}, "UI/canju/level_locked")->raycastTarget = false;
+    Text* caption = AddText("Caption", b, {0, -43}, {100, 40}, "", 24);
+    caption->horizontalOverflow = Text::Wrap::Overflow;
+  }
+}
+
+plat::ScrollRect* BuildScroll(GameObject* panel, CanJu* canju) {
+  GameObject* view = Node("LevelScroll", panel);
+  Stretch(view);
+  view->transform()->SetOffsetMin({0, 150});
+  view->transform()->SetOffsetMax({0, -140});
+  GameObject* viewport = Node("Viewport", view);
+  Stretch(viewport);
+  viewport->AddComponent<plat::RectMask2D>();
+  viewport->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // a drag starts anywhere on it
+  GameObject* content = Node("Content", viewport, {}, {0, kContentHeight});
+  content->transform()->SetAnchors({0, 1}, {1, 1});
+  content->transform()->SetPivot({0.5f, 1});
+  BuildLevels(content);
+
+  Image* track = AddImage("Scrollbar", view, {-8, 0}, {10, 0}, "UI/white", Color{0, 0, 0, 0.2f});
+  track->transform()->SetAnchors({1, 0}, {1, 1});
+  GameObject* area = Node("Sliding Area", track->gameObject());
+  Stretch(area);
+  Image* handle = AddImage("Handle", area, {}, {}, "UI/white", Color{0.95f, 0.8f, 0.5f, 0.7f});
+  plat::Scrollbar* bar = track->gameObject()->AddComponent<plat::Scrollbar>();
+  bar->handleRect = handle->transform();
+  bar->direction = plat::Scrollbar::Direction::BottomToTop;
+
+  plat::ScrollRect* scroll = view->AddComponent<plat::ScrollRect>();
+  scroll->content = content->transform();
+  scroll->horizontal = false;
+  scroll->movementType = plat::ScrollRect::MovementType::Clamped;
+  scroll->verticalScrollbar = bar;
+  canju->scrollRect = scroll;
+  return scroll;
+}
+
+void BuildPageBar(GameObject* panel, CanJu* canju) {
+  GameObject* bar = Node("PageBar", panel, {0, 75}, {720, 130});
+  bar->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+  AddImage("Board", bar, {}, {720, 130}, "UI/menu/head_bar")->raycastTarget = false;
+  canju->BtnPageOn = AddArt("BtnPageOn", bar, {-300, 0}, {66, 75}, "UI/btn_prev")->gameObject();
+  TextButton("PageTop", bar, {-150, 0}, {110, 52}, "UI/btn_wood", "顶部", 24);
+  TextButton("PageGoitem", bar, {0, 0}, {120, 56}, "UI/btn_red", "当前关", 26);
+  TextButton("PageDown", bar, {150, 0}, {110, 52}, "UI/btn_wood", "底部", 24);
+  canju->BtnPageDn = AddArt("BtnPageDn", bar, {300, 0}, {66, 75}, "UI/btn_next")->gameObject();
+}
+
+void BuildLevelPanelTemplate(GameObject* root) {
+  Stretch(root);
+  Image* shade = AddImage("Shade", root, {}, {}, "UI/white", Color{0, 0, 0, 0.5f});
+  Stretch(shade->gameObject());
+  // Child 0 of the copy is the shade: the texts and buttons are found below it by name.
+  GameObject* d =
+      AddArt("Dialog", shade->gameObject(), {0, 30}, {369, 459}, "UI/level_panel")->gameObject();
+  CanJuLevelPanel* panel = root->AddComponent<CanJuLevelPanel>();
+  panel->TileLevel = AddText("TileLevel", d, {0, 225}, {400, 64}, "", 44);
+  AddText("Reward", d, {0, 130}, {400, 44}, "首次通关奖励", 28);
+  const char* names[] = {"goldnum", "huiqinum", "tishinum"};
+  const char* icons[] = {"UI/coin", "UI/icon_huiqi", "UI/icon_tips"};
+  const char* labels[] = {"金币", "悔棋", "提示"};
+  plat::Ref<Text>* fields[] = {&panel->GoldNum, &panel->HuiQiNum, &panel->TishiNum};
+  for (int i = 0; i < 3; ++i) {
+    const float x = -150.0f + 150.0f * static_cast<float>(i);
+    Image* cell = AddArt("Cell", d, {x, 20}, {96, 96}, "UI/reward_cell");
+    cell->raycastTarget = false;
+    AddArt("Icon", cell->gameObject(), {0, 8}, {48, 48}, icons[i])->raycastTarget = false;
+    AddText("Label", cell->gameObject(), {0, -42}, {120, 30}, labels[i], 20);
+    *fields[i] = AddText(names[i], d, {x, -80}, {140, 40}, "", 28);
+  }
+  panel->Sure = TextButton("ButtonSure", d, {100, -220}, {140, 56}, "UI/btn_red", "开始挑战");
+  panel->Pass = TextButton("ButtonPass", d, {-100, -220}, {140, 56}, "UI/btn_gray", "返回");
+  panel->Colse = AddArt("ButtonColse", d, {215, 270}, {52, 52}, "UI/btn_close")->gameObject();
+}
+
+}  // namespace
+
+Vec2 CanJuButtonPlace(int n) {
+  const int i = n - 1;
+  const int row = i / kPerRow;
+  int col = i % kPerRow;
+  if (row % 2 == 1) col = kPerRow - 1 - col;
+  // A gentle sway, so the path winds rather than runs in ruled lines.
+  const float sway = 28.0f * std::sin(static_cast<float>(row) * 1.3f);
+  const float lift = (col % 2 == 1) ? 26.0f : 0.0f;
+  return {-240.0f + kColumnStep * static_cast<float>(col) + sway,
+          kFoot + kRowStep * static_cast<float>(row) + lift};
+}
+
+GameObject* BuildCanJuPanel(GameObject* parent, GameObject* homePanel,
+                            std::function<void()> loadGameScene) {
+  GameObject* panel = Node("CanJuPanel", parent);
+  Stretch(panel);
+  panel->SetActive(false);  // it wakes when the player opens it
+  AddImage("Background", panel, {}, {}, "UI/canju/canju_bg")->raycastTarget = true;
+  panel->transform()->Find("Background")->StretchToParent();
+  CanJu* canju = panel->AddComponent<CanJu>();
+  BuildScroll(panel, canju);
+  canju->TopMenuObj = BuildTop(panel);
+  BuildPageBar(panel, canju);
+  canju->HomePanel = homePanel;
+  canju->LevelPanelObj = kTemplateCanJuLevelPanel;
+  canju->Sprites = {"UI/canju/level_open", "UI/canju/level_solved", "UI/canju/level_locked",
+                    "UI/canju/level_open_tw"};
+  canju->yuanpan = "UI/canju/yuanpan";
+  canju->loadGameScene = std::move(loadGameScene);
+  return panel;
+}
+
+void RegisterCanJuTemplates() {
+  if (!plat::Templates::IsRegistered(kTemplateCanJuLevelPanel))
+    plat::Templates::Register(kTemplateCanJuLevelPanel, BuildLevelPanelTemplate);
+}
+
+}  // namespace modes

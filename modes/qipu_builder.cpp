@@ -1,0 +1,176 @@
+// The record browser's objects, on the menu's 720 x 1280 canvas (art drawn for 540 wide).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "modes/qipu.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/ui_controls.h"
+#include "platform/scene/ui_graphics.h"
+#include "platform/scene/world.h"
+
+namespace modes {
+namespace {
+
+using plat::Color;
+using plat::GameObject;
+using plat::Image;
+using plat::Text;
+using plat::TextAnchor;
+using plat::Vec2;
+
+constexpr float kArt = 4.0f / 3.0f;
+constexpr Color kCream{1.0f, 0.94f, 0.78f, 1};
+constexpr Color kInk{0.24f, 0.14f, 0.08f, 1};
+constexpr Color kSeal{0.62f, 0.12f, 0.08f, 1};
+
+// The list's geometry: ten rows of 84 fill the view (eleven exist, one re-bound at a time).
+constexpr float kRowHeight = 84;
+constexpr Vec2 kViewSize{600, 800};
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos = {}, Vec2 size = {}) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->SetAnchoredPosition(pos);
+  go->transform()->SetSizeDelta(size);
+  return go;
+}
+
+Image* AddImage(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                const std::string& sprite, Color color = Color::White()) {
+  Image* image = Node(name, parent, pos, size)->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+              const std::string& text, int fontSize, Color color = kInk,
+              TextAnchor anchor = TextAnchor::MiddleCenter) {
+  Text* t = Node(name, parent, pos, size)->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = anchor;
+  t->raycastTarget = false;
+  return t;
+}
+
+GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                       const std::string& sprite, const std::string& label, int fontSize = 30) {
+  GameObject* b = AddImage(name, parent, pos, size, sprite)->gameObject();
+  AddText("Text", b, {0, 3}, size, label, fontSize, kCream);
+  return b;
+}
+
+// The seven categories, two columns of wooden plates.
+GameObject* BuildCategories(GameObject* frame, Qipu* qipu) {
+  GameObject* main = Node("QiPuMainPanel", frame);
+  main->transform()->StretchToParent();
+  AddText("Caption", main, {0, 420}, {500, 60}, "棋谱欣赏", 42, kInk);
+  AddText("Hint", main, {0, 355}, {560, 40}, "选一类棋谱，按顺序欣赏名家对局", 24, kInk);
+  GameObject* parent = Node("MainParent", main, {0, 30}, {600, 600});
+  for (int i = 0; i < 7; ++i) {
+    // Six in two columns, the seventh (the famous games) alone at the foot.
+    const float x = i < 6 ? (i % 2 == 0 ? -140.0f : 140.0f) : 0.0f;
+    const float y = 230.0f - 140.0f * static_cast<float>(i / 2);
+    GameObject* entry = Node(std::to_string(i + 1), parent, {x, y}, {250, 110});
+    GameObject* button =
+        TextButton("Button", entry, {}, Vec2{166, 66} * kArt, "UI/btn_wood", "", 34);
+    button->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text =
+        Qipu::kCategoryNames[i];
+  }
+  qipu->MainParent = parent;
+  qipu->ClosebtnMain =
+      TextButton("ClosebtnMain", main, {0, -410}, Vec2{166, 66} * kArt, "UI/btn_gray", "返回");
+  return main;
+}
+
+// The row template: number, title and open button on a title plate.
+TextItem* BuildRowTemplate(GameObject* list) {
+  GameObject* row =
+      AddImage("TextItem", list, {}, {kViewSize.x, kRowHeight - 8}, "UI/record_title_bg")
+          ->gameObject();
+  row->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+  row->transform()->SetPivot({0.5f, 1});
+  row->transform()->SetSizeDelta({kViewSize.x, kRowHeight});
+  Text* number = AddText("Numtext", row, {-255, 0}, {80, 60}, "001", 28, kSeal);
+  Text* title = AddText("Text", row, {0, 0}, {360, 60}, "", 28, kInk, TextAnchor::MiddleLeft);
+  title->transform()->SetAnchoredPosition({-30, 0});
+  GameObject* open = TextButton("GoToBtn", row, {230, 0}, {110, 56}, "UI/btn_green", "打开", 24);
+  TextItem* item = row->AddComponent<TextItem>();
+  item->Numtext = number;
+  item->text = title;
+  item->GoToBtn = open;
+  row->SetActive(false);
+  return item;
+}
+
+GameObject* BuildList(GameObject* frame, Qipu* qipu) {
+  GameObject* list = Node("QipuListPanel", frame);
+  list->transform()->StretchToParent();
+  qipu->listTitle = AddText("Caption", list, {0, 420}, {500, 60}, "", 42, kInk);
+  GameObject* view = Node("ScrollView", list, {0, -10}, kViewSize);
+  view->AddComponent<plat::RectMask2D>();
+  view->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // clear, but a drag starts on it
+  GameObject* content = Node("Content", view);
+  content->transform()->SetAnchors({0, 1}, {1, 1});
+  content->transform()->SetPivot({0.5f, 1});
+  content->transform()->SetSizeDelta({0, 0});
+  auto* scroll = view->AddComponent<plat::ScrollRect>();
+  scroll->content = content->transform();
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  scroll->movementType = plat::ScrollRect::MovementType::Elastic;
+  scroll->scrollSensitivity = kRowHeight / plat::ScrollRect::kWheelStep;  // a row a wheel step
+  auto* loop = view->AddComponent<LoopScrollView>();
+  loop->scrollRect = scroll;
+  qipu->loopScrollView = loop;
+  qipu->content = content->transform();
+  qipu->textItemPrefab = BuildRowTemplate(list);
+  qipu->Closebtn =
+      TextButton("Closebtn", list, {0, -450}, Vec2{166, 66} * kArt, "UI/btn_gray", "返回");
+  list->SetActive(false);
+  return list;
+}
+
+}  // namespace
+
+Qipu* BuildRecordBrowser(GameObject* qiPuPanel, GameObject* homePanel,
+                         std::function<void()> loadGameScene) {
+  if (!qiPuPanel) return nullptr;
+  // Whatever the panel held before goes: hidden now, freed at the end of the frame, renamed so
+  // that a search by name finds only the browser's objects.
+  std::vector<GameObject*> old;
+  for (int i = 0; i < qiPuPanel->transform()->childCount(); ++i)
+    old.push_back(qiPuPanel->transform()->GetChild(i)->gameObject());
+  for (GameObject* go : old) {
+    go->SetActive(false);
+    go->name = "~" + go->name;
+    plat::Destroy(go);
+  }
+  const bool wasActive = qiPuPanel->activeSelf();
+  qiPuPanel->SetActive(false);  // the component wakes when the panel is first shown
+
+  Qipu* qipu = qiPuPanel->AddComponent<Qipu>();
+  qipu->HomePanel = homePanel;
+  qipu->loadGameScene = std::move(loadGameScene);
+  Image* shade = AddImage("Shade", qiPuPanel, {}, {}, "UI/white", Color{0, 0, 0, 0.35f});
+  shade->gameObject()->transform()->StretchToParent();
+  GameObject* frame =
+      AddImage("Frame", qiPuPanel, {0, 20}, Vec2{500, 720} * kArt, "UI/menu/rank_panel")
+          ->gameObject();
+  qipu->QiPuMainPanel = BuildCategories(frame, qipu);
+  qipu->QipuListPanel = BuildList(frame, qipu);
+
+  GameObject* top = Node("TopObj", frame, {0, 0}, {0, 0});
+  AddImage("QipuShopBtn", top, {270, 430}, {52, 52}, "UI/menu/btn_shop")
+      ->gameObject()
+      ->SetActive(false);  // no shop in the record browser: the button is there, and hidden
+  AddImage("QipuBackBtn", top, {-270, 430}, Vec2{66, 75}, "UI/btn_back");
+  qipu->TopObj = top;
+
+  qiPuPanel->SetActive(wasActive);
+  return qipu;
+}
+
+}  // namespace modes
