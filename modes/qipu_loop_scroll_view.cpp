@@ -7,7 +7,6 @@ void LoopScrollView::OnCloned(const plat::CloneMap& map) {
   scrollRect = map.Map(scrollRect.get());
   _items.clear();
   _scrollViewOperate = nullptr;
-  listening_ = false;
 }
 
 plat::Transform* LoopScrollView::content() const {

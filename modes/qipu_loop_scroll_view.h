@@ -58,7 +58,10 @@ class LoopScrollView : public plat::Component {
   int ResizeContent();
   void RefreshGestureScrollView();
 
+  // Input moves the content before the per-frame step, inertia and the elastic pull back after
+  // it: the rows follow both, so no edge row is a frame late.
   void Update() override { RefreshGestureScrollView(); }
+  void LateUpdate() override { RefreshGestureScrollView(); }
   void OnCloned(const plat::CloneMap& map) override;
 
   const std::vector<LoopScrollItem>& items() const { return _items; }
@@ -75,5 +78,4 @@ class LoopScrollView : public plat::Component {
   float _visibleHeight = 0;
   int _sourceListCount = 0;
   ILoopScrollView* _scrollViewOperate = nullptr;
-  bool listening_ = false;
 };

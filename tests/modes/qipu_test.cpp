@@ -102,7 +102,7 @@ class QipuBrowserTest : public menu_test::MainMenuTest {
     const int last =
         std::min(first + static_cast<int>(Rows().size()), static_cast<int>(records.size())) - 1;
     for (int e = first; e <= last; ++e)
-      EXPECT_TRUE(shown.count(e)) << "entry " << e << " top " << top << " first " << *shown.begin();
+      EXPECT_TRUE(shown.count(e)) << "entry " << e << " at " << top;
   }
   TextItem* RowShowing(const std::string& number) {
     for (TextItem* row : Rows())
