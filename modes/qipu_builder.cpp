@@ -8,49 +8,22 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/scene/world.h"
+#include "ui/scene_makers.h"
 
 namespace modes {
 namespace {
 
-using plat::Color;
-using plat::GameObject;
-using plat::Image;
-using plat::Text;
-using plat::TextAnchor;
-using plat::Vec2;
+using namespace scene_makers;
 
-constexpr float kArt = 4.0f / 3.0f;
-constexpr Color kCream{1.0f, 0.94f, 0.78f, 1};
-constexpr Color kInk{0.24f, 0.14f, 0.08f, 1};
-constexpr Color kSeal{0.62f, 0.12f, 0.08f, 1};
-
-// The list's geometry: ten rows of 84 fill the view (eleven exist, one re-bound at a time).
+// The list's geometry: nine and a half rows of 84 fill the view, so ten rows exist.
 constexpr float kRowHeight = 84;
 constexpr Vec2 kViewSize{600, 800};
 
-GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos = {}, Vec2 size = {}) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetAnchoredPosition(pos);
-  go->transform()->SetSizeDelta(size);
-  return go;
-}
-
-Image* AddImage(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                const std::string& sprite, Color color = Color::White()) {
-  Image* image = Node(name, parent, pos, size)->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  return image;
-}
-
-Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-              const std::string& text, int fontSize, Color color = kInk,
-              TextAnchor anchor = TextAnchor::MiddleCenter) {
-  Text* t = Node(name, parent, pos, size)->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = anchor;
+// A text that lets taps through to the row or button under it.
+Text* Label(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+            const std::string& text, int fontSize, Color color = kInk,
+            TextAnchor anchor = TextAnchor::MiddleCenter) {
+  Text* t = AddText(name, parent, pos, size, text, fontSize, color, anchor);
   t->raycastTarget = false;
   return t;
 }
@@ -58,7 +31,7 @@ Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
 GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
                        const std::string& sprite, const std::string& label, int fontSize = 30) {
   GameObject* b = AddImage(name, parent, pos, size, sprite)->gameObject();
-  AddText("Text", b, {0, 3}, size, label, fontSize, kCream);
+  Label("Text", b, {0, 3}, size, label, fontSize, kCream);
   return b;
 }
 
@@ -66,8 +39,8 @@ GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Ve
 GameObject* BuildCategories(GameObject* frame, Qipu* qipu) {
   GameObject* main = Node("QiPuMainPanel", frame);
   main->transform()->StretchToParent();
-  AddText("Caption", main, {0, 420}, {500, 60}, "棋谱欣赏", 42, kInk);
-  AddText("Hint", main, {0, 355}, {560, 40}, "选一类棋谱，按顺序欣赏名家对局", 24, kInk);
+  Label("Caption", main, {0, 420}, {500, 60}, "棋谱欣赏", 42, kInk);
+  Label("Hint", main, {0, 355}, {560, 40}, "选一类棋谱，按顺序欣赏名家对局", 24, kInk);
   GameObject* parent = Node("MainParent", main, {0, 30}, {600, 600});
   for (int i = 0; i < 7; ++i) {
     // Six in two columns, the seventh (the famous games) alone at the foot.
@@ -93,10 +66,10 @@ TextItem* BuildRowTemplate(GameObject* list) {
   row->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
   row->transform()->SetPivot({0.5f, 1});
   row->transform()->SetSizeDelta({kViewSize.x, kRowHeight});
-  Text* number = AddText("Numtext", row, {-255, 0}, {80, 60}, "001", 28, kSeal);
-  Text* title = AddText("Text", row, {0, 0}, {360, 60}, "", 28, kInk, TextAnchor::MiddleLeft);
-  title->transform()->SetAnchoredPosition({-30, 0});
-  GameObject* open = TextButton("GoToBtn", row, {230, 0}, {110, 56}, "UI/btn_green", "打开", 24);
+  // Gold number and cream title on the lacquer plate, between its rolled ends.
+  Text* number = Label("Numtext", row, {-225, 0}, {64, 60}, "001", 26, kGoldText);
+  Text* title = Label("Text", row, {-5, 0}, {370, 60}, "", 22, kCream, TextAnchor::MiddleLeft);
+  GameObject* open = TextButton("GoToBtn", row, {238, 0}, {96, 52}, "UI/btn_green", "打开", 22);
   TextItem* item = row->AddComponent<TextItem>();
   item->Numtext = number;
   item->text = title;
@@ -108,7 +81,7 @@ TextItem* BuildRowTemplate(GameObject* list) {
 GameObject* BuildList(GameObject* frame, Qipu* qipu) {
   GameObject* list = Node("QipuListPanel", frame);
   list->transform()->StretchToParent();
-  qipu->listTitle = AddText("Caption", list, {0, 420}, {500, 60}, "", 42, kInk);
+  qipu->listTitle = Label("Caption", list, {0, 420}, {500, 60}, "", 42, kInk);
   GameObject* view = Node("ScrollView", list, {0, -10}, kViewSize);
   view->AddComponent<plat::RectMask2D>();
   view->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // clear, but a drag starts on it
@@ -154,8 +127,7 @@ Qipu* BuildRecordBrowser(GameObject* qiPuPanel, GameObject* homePanel,
   Qipu* qipu = qiPuPanel->AddComponent<Qipu>();
   qipu->HomePanel = homePanel;
   qipu->loadGameScene = std::move(loadGameScene);
-  Image* shade = AddImage("Shade", qiPuPanel, {}, {}, "UI/white", Color{0, 0, 0, 0.35f});
-  shade->gameObject()->transform()->StretchToParent();
+  AddShade(qiPuPanel, 0.35f);
   GameObject* frame =
       AddImage("Frame", qiPuPanel, {0, 20}, Vec2{500, 720} * kArt, "UI/menu/rank_panel")
           ->gameObject();

@@ -136,6 +136,8 @@ class QipuBrowserTest : public menu_test::MainMenuTest {
 // next category numbers from 001 again.
 TEST_F(QipuBrowserTest, EachCategoryShowsItsOwnNumberedRecords) {
   OpenBrowser();
+  Wait(0.5);
+  Shot("qipu_categories");
   EXPECT_FALSE(Shown(std::string(kFrame) + "/TopObj/QipuBackBtn") &&
                Shown(std::string(kFrame) + "/QipuListPanel"));
   for (int category = 1; category <= JsonManager::kCategoryCount; ++category) {
@@ -147,6 +149,7 @@ TEST_F(QipuBrowserTest, EachCategoryShowsItsOwnNumberedRecords) {
     EXPECT_FALSE(Shown(std::string(kFrame) + "/TopObj/QipuBackBtn"));
     ASSERT_EQ(qipu->_sourceList.size(), Records(category).size());
     ExpectRowsMatchTheirPlaces(category);
+    if (category == 7) Shot("qipu_list");
     ASSERT_NE(RowShowing("001"), nullptr);
     EXPECT_EQ(RowShowing("001")->text->text, Records(category).front().m_strStageName);
 
