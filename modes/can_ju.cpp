@@ -290,7 +290,10 @@ void CanJu::GotoLevel(GameObject* go) {
   table_ui::SetText(TextOf(body, "huiqinum"), done ? taken : "X1");
   table_ui::SetText(TextOf(body, "tishinum"), done ? taken : "X1");
   for (const char* name : {"ButtonPass", "ButtonColse"})
-    OnButton(ObjectOf(body, name), lifeRef(), [this] { ColseLevePanel(); });
+    OnButton(ObjectOf(body, name), lifeRef(), [this] {
+      ButtonSound();
+      ColseLevePanel();
+    });
   OnButton(ObjectOf(body, "ButtonSure"), lifeRef(), [this, n] { GotoLevelFun(n); });
 }
 

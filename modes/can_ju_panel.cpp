@@ -89,8 +89,15 @@ void BuildLevels(GameObject* content) {
   // Stepping stones between neighbours, drawn first so the levels stand on the path.
   for (int n = 1; n < CanJu::CHALLENGE_OnePage_Max_Level; ++n) {
     const Vec2 a = CanJuButtonPlace(n), b = CanJuButtonPlace(n + 1);
-    for (int k = 1; k <= 3; ++k) {
-      const float t = static_cast<float>(k) / 4;
+    // Where the path turns up to the next row, two stones between the caption below and the
+    // piece above; along a row, three.
+    const bool turn = n % kPerRow == 0;
+    static constexpr float kAlong[] = {0.25f, 0.5f, 0.75f};
+    static constexpr float kUp[] = {0.4f, 0.6f};
+    const float* steps = turn ? kUp : kAlong;
+    const int count = turn ? 2 : 3;
+    for (int k = 0; k < count; ++k) {
+      const float t = steps[k];
       Image* dot = AddImage("Path", content, a + (b - a) * t, {22, 14}, "UI/canju/path_dot");
       dot->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
       dot->raycastTarget = false;
@@ -171,7 +178,7 @@ void BuildLevelPanelTemplate(GameObject* root) {
     Image* cell = AddArt("Cell", d, {x, 20}, {96, 96}, "UI/reward_cell");
     cell->raycastTarget = false;
     AddArt("Icon", cell->gameObject(), {0, 8}, {48, 48}, icons[i])->raycastTarget = false;
-    AddText("Label", cell->gameObject(), {0, -42}, {120, 30}, labels[i], 20);
+    AddText("Label", cell->gameObject(), {0, -42}, {120, 30}, labels[i], 20, kCream);
     *fields[i] = AddText(names[i], d, {x, -80}, {140, 40}, "", 28);
   }
   panel->Sure = TextButton("ButtonSure", d, {100, -220}, {140, 56}, "UI/btn_red", "开始挑战");

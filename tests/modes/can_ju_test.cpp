@@ -111,6 +111,7 @@ TEST_F(CanJuPanelTest, HundredFifteenSolvedShowsPuzzle116OnPageTwoInView) {
   EXPECT_EQ(State(7), kLocked);
   EXPECT_EQ(canju->WitchLevelObj.get(), canju->LevelButton(6));
   EXPECT_TRUE(InView(6));
+  Shot("canju_page2");
   EXPECT_TRUE(Shown("SecondPanel/CanJuPanel/PageBar/BtnPageOn"));
   EXPECT_TRUE(Shown("SecondPanel/CanJuPanel/PageBar/BtnPageDn"));
 }
