@@ -77,6 +77,8 @@ Vec3 WorldCentre(const Transform* t) {
 // ---- showing ----
 
 void CanJu::OnEnable() {
+  // A level panel left open when the panel was hidden (the back key) is not shown again.
+  if (ObjGoPanel) ColseLevePanel();
   JsonManager* json = JsonManager::Ins();
   if (json) json->InitCanJuData();
   m_pChaView = json ? json->GetTagChangeView() : nullptr;

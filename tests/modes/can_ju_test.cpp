@@ -191,6 +191,20 @@ TEST_F(CanJuPanelTest, LevelPanelShowsTheRewardOrThatItIsTaken) {
   }
 }
 
+// The back key with a level panel open goes home; the next visit starts without it.
+TEST_F(CanJuPanelTest, LevelPanelLeftByTheBackKeyIsGoneOnTheNextVisit) {
+  OpenPanel();
+  Tap(canju->LevelButton(1));
+  ASSERT_NE(LevelPanel(), nullptr);
+  Key(plat::Key::Escape);
+  EXPECT_TRUE(Shown("HomePanel"));
+  TapPath("HomePanel/PageView/Viewport/Content/BattlePage/CanjuBtn");
+  Wait(0.1);
+  EXPECT_TRUE(canju->gameObject()->activeInHierarchy());
+  EXPECT_EQ(LevelPanel(), nullptr);
+  EXPECT_EQ(canju->transform()->Find("LevelPanel(Clone)"), nullptr);
+}
+
 // Puzzle 7 chosen on the panel, won on the board, and the panel's next showing: 7 solved, 8 open.
 TEST_F(CanJuPanelTest, PuzzleWonAtTheTableOpensTheNextOne) {
   Solve(6);
