@@ -152,11 +152,13 @@ void BuildPageBar(GameObject* panel, CanJu* canju) {
   GameObject* bar = Node("PageBar", panel, {0, 75}, {720, 130});
   bar->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
   AddImage("Board", bar, {}, {720, 130}, "UI/menu/head_bar")->raycastTarget = false;
-  canju->BtnPageOn = AddArt("BtnPageOn", bar, {-300, 0}, {66, 75}, "UI/btn_prev")->gameObject();
+  canju->BtnPageOn =
+      AddArt("BtnPageOn", bar, {-300, 0}, {66, 75}, "UI/canju/btn_page_prev")->gameObject();
   TextButton("PageTop", bar, {-150, 0}, {110, 52}, "UI/btn_wood", "顶部", 24);
   TextButton("PageGoitem", bar, {0, 0}, {120, 56}, "UI/btn_red", "当前关", 26);
   TextButton("PageDown", bar, {150, 0}, {110, 52}, "UI/btn_wood", "底部", 24);
-  canju->BtnPageDn = AddArt("BtnPageDn", bar, {300, 0}, {66, 75}, "UI/btn_next")->gameObject();
+  canju->BtnPageDn =
+      AddArt("BtnPageDn", bar, {300, 0}, {66, 75}, "UI/canju/btn_page_next")->gameObject();
 }
 
 void BuildLevelPanelTemplate(GameObject* root) {

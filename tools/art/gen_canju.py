@@ -1,6 +1,6 @@
 # Usage: /usr/bin/python3 tools/art/gen_canju.py   (writes assets/UI/canju/*.png)
 """Puzzle panel pictures: the climb's background, the stepping stones of the path, the plate
-under each level and the four level states.
+under each level, the four level states and the two page turners.
 
 A page is a mountain path: misty ridges rising to a lit summit, stepping stones from level to
 level, and on each plate a piece standing on a pedestal. The open level glows red with a gold
@@ -11,6 +11,7 @@ a padlock. Drawn at the size they are shown on the canvas (the panel scales the 
 import numpy as np
 from PIL import Image, ImageDraw
 
+import gen_ui as gu
 import xqart as xa
 
 SS = 4
@@ -136,6 +137,16 @@ def state(kind, tw=False):
     return reduce(c, (W, H))
 
 
+def icon_page_prev(d, box):
+    t = gu._T(box, 0)
+    d.polygon([t(68, 18), t(68, 82), t(26, 50)], fill=255)
+
+
+def icon_page_next(d, box):
+    t = gu._T(box, 0)
+    d.polygon([t(32, 18), t(32, 82), t(74, 50)], fill=255)
+
+
 def main():
     xa.save(background(), "UI/canju/canju_bg")
     xa.save(path_dot(), "UI/canju/path_dot")
@@ -144,6 +155,9 @@ def main():
     xa.save(state("open", tw=True), "UI/canju/level_open_tw")
     xa.save(state("solved"), "UI/canju/level_solved")
     xa.save(state("locked"), "UI/canju/level_locked")
+    # The page turners: the table's round menu buttons, captioned for pages.
+    xa.save(gu.menu_button(icon_page_prev, "上一页"), "UI/canju/btn_page_prev")
+    xa.save(gu.menu_button(icon_page_next, "下一页"), "UI/canju/btn_page_next")
 
 
 if __name__ == "__main__":
