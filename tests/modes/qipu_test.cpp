@@ -302,6 +302,7 @@ TEST_F(QipuBrowserTest, TheWayBackKeepsTheCategory) {
   TapPath(std::string(kFrame) + "/QipuListPanel/Closebtn");
   TapPath(std::string(kFrame) + "/QiPuMainPanel/ClosebtnMain");
   EXPECT_TRUE(Shown("HomePanel"));
+  menu = GameMenuManager::Ins();  // this menu scene's
   menu->MenuBtnFun(Find("QIpuBtn"));
   app.Frame();
   EXPECT_TRUE(Shown(std::string(kFrame) + "/QiPuMainPanel"));
