@@ -260,9 +260,9 @@ TEST_F(QipuBrowserTest, OpeningARecordHandsItOverToTheReplay) {
   }
 }
 
-// Back from the replay, the browser shows the category the record came from with the opened
-// row in view; leaving the browser for home forgets it, so the next visit starts at the
-// categories.
+// A record opened from its category replays at the table (forward, back, auto-play); back from
+// the replay, the browser shows the category the record came from with the opened row in view;
+// leaving the browser for home forgets it, so the next visit starts at the categories.
 TEST_F(QipuBrowserTest, TheWayBackKeepsTheCategory) {
   OpenBrowser();
   const int category = 6;
@@ -273,8 +273,22 @@ TEST_F(QipuBrowserTest, TheWayBackKeepsTheCategory) {
   Tap(RowShowing("040")->gameObject());
   Wait(0.6);
   ASSERT_EQ(SceneName(), "Scenes/GameScene");
+  // The record replays: a move forward, back again, then auto-play a move every 4 s.
+  GamePadUI* ui = GamePadUI::Ins();
+  ASSERT_NE(ui, nullptr);
+  Wait(0.5);
+  ASSERT_GT(DefineData::Ins()->m_vecStepX.size(), 2u);
+  Tap(Find("onClickQiPuNextStep"));
+  Wait(1.6);
+  EXPECT_EQ(ui->m_nQiPuStageStep, 1);
+  Tap(Find("onClickQiPuLastStep"));
+  Wait(1.6);
+  EXPECT_EQ(ui->m_nQiPuStageStep, 0);
+  Tap(Find("onClickQiPuAuto"));
+  Wait(10);  // moves land at about 4.5 s and 8.5 s, the next at 12.5 s
+  EXPECT_EQ(ui->m_nQiPuStageStep, 2);
   StopTheSearch();
-  GamePadUI::Ins()->BackMenu();
+  ui->BackMenu();
   Wait(0.6);
   ASSERT_EQ(SceneName(), menus::kMenuSceneName);
   qipu = AtPath(kPanel)->GetComponent<Qipu>();
