@@ -21,6 +21,7 @@
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
 #include "table/tips.h"
+#include "ui/scene_makers.h"
 #include "ui/small_components.h"
 
 namespace menus {
@@ -32,67 +33,28 @@ using plat::Image;
 using plat::Text;
 using plat::TextAnchor;
 using plat::Vec2;
+using scene_makers::AddArt;
+using scene_makers::AddImage;
+using scene_makers::AddShade;
+using scene_makers::kArt;
+using scene_makers::kCream;
+using scene_makers::kGoldText;
+using scene_makers::kInk;
+using scene_makers::kTop;
+using scene_makers::Node;
+using scene_makers::Stretch;
+using scene_makers::ToFoot;
+using scene_makers::ToTop;
 
-// The art is drawn for a 540-wide screen; the canvas counts 720.
-constexpr float kArt = 4.0f / 3.0f;
-// Half the canvas height: a position measured from the middle gives this up when it is measured
-// from the top or the foot instead.
-constexpr float kTop = 640;
-
-constexpr Color kCream{1.0f, 0.94f, 0.78f, 1};
-constexpr Color kGoldText{1.0f, 0.84f, 0.47f, 1};
-constexpr Color kInk{0.24f, 0.14f, 0.08f, 1};
 constexpr Color kDanRed{0.62f, 0.12f, 0.08f, 1};
 
-// ---- small makers ----
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos = {}, Vec2 size = {0, 0}) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetAnchoredPosition(pos);
-  go->transform()->SetSizeDelta(size);
-  return go;
-}
-
-Image* AddImage(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                const std::string& sprite, Color color = Color::White()) {
-  Image* image = Node(name, parent, pos, size)->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  return image;
-}
-
-// An image at the picture's own size on the 540 scale, carried to the canvas.
-Image* AddArt(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
-              const std::string& sprite) {
-  return AddImage(name, parent, pos, artSize * kArt, sprite);
-}
-
+// The menu's texts never take a tap, so a caption over a button lets the tap reach the button.
 Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
               const std::string& text, int fontSize, Color color = kInk,
               TextAnchor anchor = TextAnchor::MiddleCenter) {
-  Text* t = Node(name, parent, pos, size)->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = anchor;
+  Text* t = scene_makers::AddText(name, parent, pos, size, text, fontSize, color, anchor);
   t->raycastTarget = false;
   return t;
-}
-
-void Stretch(GameObject* go) {
-  go->transform()->StretchToParent();
-}
-void ToTop(GameObject* go) {
-  go->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
-}
-void ToFoot(GameObject* go) {
-  go->transform()->SetAnchors({0.5f, 0}, {0.5f, 0});
-}
-
-Image* AddShade(GameObject* parent, float alpha) {
-  Image* shade = AddImage("Shade", parent, {}, {}, "UI/white", Color{0, 0, 0, alpha});
-  Stretch(shade->gameObject());
-  return shade;
 }
 
 GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
