@@ -107,6 +107,7 @@ namespace modes {
 // Fills `qiPuPanel` (a stretched panel of the menu, its old children dropped) with the
 // categories, the list and the row template, and adds the Qipu component. `homePanel` is shown
 // by the back buttons; `loadGameScene` loads the table (empty: "Scenes/GameScene" directly).
+// A panel that holds the browser already is left as it is.
 Qipu* BuildRecordBrowser(plat::GameObject* qiPuPanel, plat::GameObject* homePanel,
                          std::function<void()> loadGameScene = {});
 

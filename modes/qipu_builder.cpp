@@ -111,6 +111,7 @@ GameObject* BuildList(GameObject* frame, Qipu* qipu) {
 Qipu* BuildRecordBrowser(GameObject* qiPuPanel, GameObject* homePanel,
                          std::function<void()> loadGameScene) {
   if (!qiPuPanel) return nullptr;
+  if (Qipu* built = qiPuPanel->GetComponent<Qipu>()) return built;  // once per panel
   // Whatever the panel held before goes: hidden now, freed at the end of the frame, renamed so
   // that a search by name finds only the browser's objects.
   std::vector<GameObject*> old;

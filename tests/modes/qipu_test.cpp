@@ -35,7 +35,8 @@ class QipuBrowserTest : public menu_test::MainMenuTest {
   void SetUp() override {
     DefineData::ResetHandOver();
     MainMenuTest::SetUp();
-    // The menu's record panel holds the browser, in every menu scene of the test.
+    // The menu's record panel holds the browser, in every menu scene of the test (built here
+    // unless the menu has built it already).
     listener_ = plat::SceneManager::AddSceneLoadedListener([](plat::Scene& scene) {
       if (scene.name() != menus::kMenuSceneName) return;
       GameObject* canvas = GameObject::Find("Canvas");
