@@ -159,7 +159,6 @@ void GameMenuManager::MenuBtnFun(plat::GameObject* go) {
     SetActive(QiPu_PanelObj, true);
     SetActive(TopMenuObj, false);
     SetActive(HomePanel, false);
-    Tips();  // so do the record lists
   } else if (name == "RankingBtn") {
     DefineData::FIGHTINGSCENENUM = table_ui::kModeRank;
     SetActive(TopMenuObj, false);

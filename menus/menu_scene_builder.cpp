@@ -11,6 +11,7 @@
 #include "menus/public_manager_fun.h"
 #include "menus/ranking_panel.h"
 #include "modes/can_ju_panel.h"
+#include "modes/qipu.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/ui_controls.h"
@@ -231,20 +232,6 @@ GameObject* BuildRankingPanel(GameObject* second, GameMenuManager* menu) {
   return panel;
 }
 
-// A panel whose contents come later: its title, the word that it is coming, the way back.
-GameObject* BuildComingPanel(const std::string& name, GameObject* second, const std::string& title,
-                             const std::string& backName) {
-  GameObject* panel = Node(name, second);
-  Stretch(panel);
-  AddShade(panel, 0.35f);
-  Image* frame = AddArt("Frame", panel, {0, 20}, {500, 720}, "UI/menu/rank_panel");
-  AddText("Caption", frame->gameObject(), {0, 420}, {500, 60}, title, 42, kInk);
-  AddText("Text", frame->gameObject(), {0, 40}, {560, 60}, "敬请期待..", 36, kInk);
-  TextButton(backName, frame->gameObject(), {0, -290}, {160, 60}, "UI/btn_gray", "返回");
-  panel->SetActive(false);
-  return panel;
-}
-
 // ---- the top bar ----
 
 GameObject* BuildTopBar(GameObject* canvas, GameMenuManager* menu) {
@@ -339,7 +326,11 @@ void BuildMenuScene(plat::Scene&) {
       modes::BuildCanJuPanel(second, menu->HomePanel, [menu] { menu->LoadGameScene(); });
   menu->BackMenuPanelBtn =
       menu->CanJuPanel->transform()->FindRecursive("BackMenuPanelBtn")->gameObject();
-  menu->QiPu_PanelObj = BuildComingPanel("QiPu_PanelObj", second, "棋谱欣赏", "QiPuBackBtn");
+  GameObject* qipu = Node("QiPu_PanelObj", second);
+  Stretch(qipu);
+  qipu->SetActive(false);
+  modes::BuildRecordBrowser(qipu, menu->HomePanel, [menu] { menu->LoadGameScene(); });
+  menu->QiPu_PanelObj = qipu;
   second->SetActive(false);
   menu->SecondPanel = second;
 

@@ -102,14 +102,12 @@ TEST_F(MainMenuTest, ModeButtonsLeadWhereTheDispatchSays) {
     EXPECT_FALSE(Shown("HomePanel"));
     EXPECT_FALSE(Shown("TopMenuObj"));
   }
-  // The records say that their contents are coming; the puzzles open their panel, no tip.
-  Open(kHome);
-  TapPath("HomePanel/PageView/Viewport/Content/BattlePage/CanjuBtn");
-  EXPECT_EQ(AtPath("GameTipObj")->childCount(), 0);
-  Open(kHome);
-  TapPath("HomePanel/PageView/Viewport/Content/BattlePage/QIpuBtn");
-  GameObject* tip = AtPath("GameTipObj")->child(0);
-  EXPECT_EQ(PublicManagerFun::TipText(tip)->text, "敬请期待..");
+  // The puzzles and the records open their panels, no coming-soon tip.
+  for (const char* button : {"CanjuBtn", "QIpuBtn"}) {
+    Open(kHome);
+    TapPath(std::string("HomePanel/PageView/Viewport/Content/BattlePage/") + button);
+    EXPECT_EQ(AtPath("GameTipObj")->childCount(), 0) << button;
+  }
 
   // The missions: the empty mode container, the home panel stays.
   Open(kHome);
