@@ -21,6 +21,27 @@ function(xq_add_test)
   endif()
 endfunction()
 
+# xq_add_script_test(NAME name SCRIPT file [PASS regex] [ARGS extra program arguments])
+# The game program under the scripted driver, from an empty data folder of its own (a setup
+# test clears it first). A failed line prints "<script>:<line>: ..." and fails the test; PASS,
+# when given, is what the output must show (a `dump` or `log` line past the step that matters,
+# since a script that ends the program early ends as a success).
+function(xq_add_script_test)
+  cmake_parse_arguments(S "" "NAME;SCRIPT;PASS" "ARGS" ${ARGN})
+  set(data ${CMAKE_CURRENT_BINARY_DIR}/data-${S_NAME})
+  add_test(NAME ${S_NAME}.fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
+  set_tests_properties(${S_NAME}.fresh_data PROPERTIES FIXTURES_SETUP script_${S_NAME})
+  add_test(NAME ${S_NAME} COMMAND xiangqi --headless --script ${S_SCRIPT} --data-dir ${data}
+                                  ${S_ARGS})
+  set_tests_properties(${S_NAME} PROPERTIES
+                       FIXTURES_REQUIRED script_${S_NAME}
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+                       FAIL_REGULAR_EXPRESSION "\\.script:[0-9]+: ")
+  if(S_PASS)
+    set_tests_properties(${S_NAME} PROPERTIES PASS_REGULAR_EXPRESSION "${S_PASS}")
+  endif()
+endfunction()
+
 # xq_wanted(folder out): whether XQ_ONLY lets `folder` in. A folder is in when XQ_ONLY is empty,
 # names it, or names something below it (tests is in for "tests/engine").
 function(xq_wanted folder out)
