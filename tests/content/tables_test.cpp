@@ -208,4 +208,47 @@ TEST(RecordTable, EveryRecordReplaysAndItsNotesNameItsMoves) {
   }
 }
 
+// The content rules over the whole record table: each game once, none giving a puzzle's answer
+// away, and titles a player can tell apart within a category, free of the sources' damage.
+TEST(RecordTable, EachGameOnceAndNoneFromAPuzzleBoard) {
+  std::set<std::string> puzzleBoards;
+  for (const nlohmann::json& row : Puzzles()) {
+    std::string fen = row.at("fen").get<std::string>();
+    puzzleBoards.insert(fen.substr(0, fen.find(' ')));
+  }
+  std::map<std::string, int> games;  // start position and moves → the first record's id
+  for (const nlohmann::json& row : Records()) {
+    int id = row.at("id").get<int>();
+    std::string qiju = row.at("qiju").get<std::string>();
+    EXPECT_FALSE(puzzleBoards.count(qiju.substr(0, qiju.find(' '))))
+        << "record " << id << " starts from a puzzle's board";
+    auto [it, fresh] = games.emplace(qiju + "|" + row.at("step").get<std::string>(), id);
+    EXPECT_TRUE(fresh) << "record " << id << " repeats record " << it->second;
+  }
+}
+
+TEST(RecordTable, TitlesAreDistinctInTheirCategoryAndUndamaged) {
+  std::map<std::pair<int, std::string>, int> titles;
+  for (const nlohmann::json& row : Records()) {
+    int id = row.at("id").get<int>();
+    std::string name = row.at("name").get<std::string>();
+    auto [it, fresh] = titles.emplace(std::make_pair(row.at("c_id").get<int>(), name), id);
+    EXPECT_TRUE(fresh) << "records " << it->second << " and " << id << " are both " << name;
+    std::u32string text;
+    for (size_t i = 0; i < name.size();) {
+      unsigned char c = static_cast<unsigned char>(name[i]);
+      size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+      for (size_t k = 1; k < len && i + k < name.size(); ++k) cp = (cp << 6) | (name[i + k] & 0x3F);
+      text += cp;
+      i += len;
+    }
+    for (char32_t cp : text) {
+      EXPECT_FALSE(cp >= 0xE000 && cp <= 0xF8FF) << "private-use character in " << id;
+      EXPECT_FALSE(cp == U'囗' || cp == U'？') << "placeholder in " << id << " " << name;
+      EXPECT_FALSE(cp >= U'０' && cp <= U'９') << "full-width digit in " << id << " " << name;
+    }
+  }
+}
+
 }  // namespace

@@ -24,6 +24,13 @@ TEST(ContentTitles, CleanUpKeepsWhatBelongsToTheTitle) {
   EXPECT_EQ(content::PuzzleTitle("竹香斋二集－第25局江村渔火"), "江村渔火");
   EXPECT_EQ(content::PuzzleTitle("震惊百里1"), "震惊百里");
   EXPECT_EQ(content::Collapse("  a \u3000\t b  "), "a b");
+  // Damage the sources left in titles is repaired or dropped; a real name keeps its characters.
+  EXPECT_EQ(content::RepairText("野马操田-２"), "野马操田-2");
+  EXPECT_EQ(content::RepairText("剪棘开径\ue027"), "剪棘开径");
+  EXPECT_TRUE(content::HasDamage("刘囗？如"));
+  EXPECT_TRUE(content::HasDamage("刘？如"));
+  EXPECT_FALSE(content::HasDamage("钱梦吾 中炮对顺炮"));
+  EXPECT_EQ(content::RepairText("钱梦吾 中炮对顺炮"), "钱梦吾 中炮对顺炮");
   EXPECT_EQ(content::SplitTabs("a\t\tb"), (std::vector<std::string>{"a", "", "b"}));
 }
 

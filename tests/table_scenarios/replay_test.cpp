@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Records, RealRecordTest,
                              // From the opening to a mate.
                              RecordCase{"OpeningGameToMate", 1, "", true},
                              // An endgame study of four moves.
-                             RecordCase{"Endgame", 291, "", false},
+                             RecordCase{"Endgame", 260, "", false},
                              // Two characters past the last whole move.
-                             RecordCase{"BrokenLastGroup", 294, "b2", false}),
+                             RecordCase{"BrokenLastGroup", 263, "b2", false}),
                          [](const testing::TestParamInfo<RecordCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -6,13 +6,15 @@
 // The source folder holds eglib/ and converted/ as collected. Every puzzle that is shipped has
 // been proven a forced win for Red by our own provers and its proof replayed on the game's
 // engine; the proofs are written to the certificate file, which the content tests replay. Every
-// record is replayed on the engine and named move by move. Nothing is written unless both
-// tables are complete. The cache keeps every proof and every failure (with the budget it had)
+// record is replayed on the engine and named move by move; --records-only rewrites the record
+// table alone, against the puzzle table already in the datajson folder. Nothing is written unless
+// both tables are complete. The cache keeps every proof and every failure (with the budget it had)
 // between runs, so a run with a larger budget only searches what is still unproven.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -94,6 +96,18 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
         "names our notation module writes for the moves. Each name is followed by \"]\" and one "
         "more \"]\" closes the list, because the move strip splits at \"]\" and leaves out the "
         "last two pieces.\n\n"
+     << "Each game is in the table once: a game that two sources hold goes to one category, "
+        "and the categories named after their book or players (橘中秘, 梅花谱, 排局, 名局) claim "
+        "their games before the topical ones (开局, 中局, 残局), so 橘中秘's openings stay in "
+        "橘中秘 and a master game in 名局; inside a category the first copy is kept. No record "
+        "in any category starts from the board of a shipped puzzle, so none gives a puzzle's "
+        "answer away. 开局 also takes the games from the opening position of the other classic "
+        "manuals (会珍阁绿榕桥, 石杨遗局, 韬略元机). Titles are distinct within a category: "
+        "records that share one get the book they come from, the event, when and where they "
+        "were played, their number in the book or the book's other name for them, whichever "
+        "tells them apart. Full-width digits in titles are made ASCII; characters the sources "
+        "lost (private-use characters, the placeholders \"囗\" and \"？\") are dropped, and a "
+        "player whose name has one is left out of the title.\n\n"
      << "| c_id | Category | Collections (records) |\n|---|---|---|\n";
   for (const RecordTable::Category& category : records.categories) {
     md << "| " << category.cid << " | " << category.name << " | ";
@@ -123,6 +137,20 @@ bool WriteAll(const std::vector<std::pair<fs::path, std::string>>& outputs) {
   return true;
 }
 
+// The board fields of the puzzle table at `path`, as a records-only run finds it shipped.
+bool ShippedBoards(const fs::path& path, std::set<std::string>& boards, std::string& error) {
+  std::ifstream in(path);
+  nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+  if (!in || table.is_discarded() || !table.contains("RECORDS")) {
+    error = "no puzzle table at " + path.string();
+    return false;
+  }
+  for (const nlohmann::json& row : table.at("RECORDS")) {
+    boards.insert(BoardField(row.value("fen", "")));
+  }
+  return true;
+}
+
 void PrintProblems(const Problems& problems) {
   for (const std::string& p : problems) std::cerr << p << "\n";
 }
@@ -140,24 +168,30 @@ int main(int argc, char** argv) {
   const Options& o = *options;
   Problems problems;
 
-  CandidateSet set = GatherCandidates(o.sourceDir, problems);
-  std::cerr << set.cands.size() << " puzzle candidates\n";
-
-  std::set<std::string> puzzleBoards;
-  for (const Candidate& c : set.cands) puzzleBoards.insert(BoardField(c.fen));
-  RecordTable records;
-  if (!BuildRecordTable(o.sourceDir, puzzleBoards, problems, records, error)) {
-    std::cerr << error << "; nothing written\n";
-    return 1;
-  }
   fs::path outDir = o.outDir;
+  RecordTable records;
   if (o.recordsOnly) {
+    // The puzzles stay as shipped: their boards are read back from the table beside.
+    std::set<std::string> puzzleBoards;
+    if (!ShippedBoards(outDir / "tablefen2.json", puzzleBoards, error) ||
+        !BuildRecordTable(o.sourceDir, puzzleBoards, problems, records, error)) {
+      std::cerr << error << "; nothing written\n";
+      return 1;
+    }
     if (!WriteFile(outDir / "chess_score.json", records.json)) return 1;
     PrintProblems(problems);
+    for (const RecordTable::Category& category : records.categories) {
+      std::cerr << category.cid << " " << category.name << ":";
+      for (const auto& [c, n] : category.byCollection) std::cerr << " " << c << " " << n;
+      std::cerr << "\n";
+    }
+    for (const auto& [why, n] : records.skips) std::cerr << "left out: " << why << " " << n << "\n";
     std::cerr << "wrote " << records.rows << " records\n";
     return 0;
   }
 
+  CandidateSet set = GatherCandidates(o.sourceDir, problems);
+  std::cerr << set.cands.size() << " puzzle candidates\n";
   ProveCandidates(set.cands, o.budget, o.threads, o.cachePath);
   ReplayProofs(set.cands, o.budget, problems);
   std::vector<const Candidate*> shipped = ChooseShipped(set.cands);
@@ -173,6 +207,12 @@ int main(int argc, char** argv) {
     std::cerr << "only " << shipped.size() << " puzzles proven, " << kPuzzleCount
               << " needed; nothing written\n";
     PrintProblems(problems);
+    return 1;
+  }
+  std::set<std::string> puzzleBoards;
+  for (const Candidate* c : shipped) puzzleBoards.insert(BoardField(c->fen));
+  if (!BuildRecordTable(o.sourceDir, puzzleBoards, problems, records, error)) {
+    std::cerr << error << "; nothing written\n";
     return 1;
   }
 

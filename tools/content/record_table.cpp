@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "tools/content/checks.h"
@@ -25,16 +26,95 @@ struct Plan {
 };
 
 std::string RecordName(const RecordSource& r) {
-  std::string name = WithoutListNumber(Collapse(r.title));
+  std::string name = RepairText(WithoutListNumber(Collapse(r.title)));
   if (name.find_first_not_of("0123456789") == std::string::npos) {
     // A bare number: the file name carries the title ("66.弃车攻杀马炮称雄.XQF").
-    name = WithoutListNumber(Collapse(fs::path(r.file).stem().string()));
+    name = RepairText(WithoutListNumber(Collapse(fs::path(r.file).stem().string())));
   }
+  // A player whose name the source lost in part ("刘囗？如") is left out rather than guessed.
   if ((kMasters.count(r.collection) || r.collection == "象棋实战短局精选") && !r.red.empty() &&
-      !r.black.empty()) {
+      !r.black.empty() && !HasDamage(r.red) && !HasDamage(r.black)) {
     name = Collapse(r.red) + "对" + Collapse(r.black) + " " + name;
   }
   return name;
+}
+
+// One record as the table writes it.
+struct Row {
+  const RecordSource* source = nullptr;
+  std::string name, qiju, step, notes;
+};
+
+// "第04局贾题韬…" → 4, "025-唐瑞人先负曾展鸿" → 25: the game's number in its book, 0 for none.
+int GameNumber(const std::string& stem) {
+  size_t i = stem.rfind("第", 0) == 0 ? std::string("第").size() : 0;
+  size_t j = i;
+  while (j < stem.size() && stem[j] >= '0' && stem[j] <= '9') ++j;
+  if (j == i || j - i > 3) return 0;
+  bool marked = i > 0 ? stem.compare(j, std::string("局").size(), "局") == 0
+                      : j < stem.size() && (stem[j] == '-' || stem[j] == '.');
+  return marked ? std::stoi(stem.substr(i, j - i)) : 0;
+}
+
+// The last "(…)" of a file name, where the master collections write when and where a game
+// was played: "- 上海胡荣华 (和) 广东吕钦 (1985年4月于西安)" → "1985年4月于西安".
+std::string PlaceAndDate(const std::string& stem) {
+  size_t close = stem.rfind(')');
+  size_t open = close == std::string::npos ? close : stem.rfind('(', close);
+  return open == std::string::npos ? "" : Collapse(stem.substr(open + 1, close - open - 1));
+}
+
+// `name` with its "第N局" made `number`, or with " 第N局" added when it names none.
+std::string WithGameNumber(const std::string& name, int number) {
+  std::string mark = "第" + std::to_string(number) + "局";
+  size_t at = name.rfind("第");
+  if (at != std::string::npos) {
+    size_t j = at + std::string("第").size(), k = j;
+    while (k < name.size() && name[k] >= '0' && name[k] <= '9') ++k;
+    if (k > j && name.compare(k, std::string("局").size(), "局") == 0) {
+      return name.substr(0, at) + mark + name.substr(k + std::string("局").size());
+    }
+  }
+  return name + " " + mark;
+}
+
+// Titles that several records of one category share get what tells their games apart: the
+// book each comes from, the event, when and where it was played, its number in the book, or
+// the other name the book gives it, whichever is the first to tell all of them apart.
+void DistinctNames(std::vector<Row>& rows) {
+  using Telling = std::function<std::string(const Row&)>;
+  const std::vector<Telling> ways = {
+      [](const Row& r) { return r.name + "（" + r.source->collection + "）"; },
+      [](const Row& r) {
+        std::string event = RepairText(Collapse(r.source->event));
+        return event.empty() ? r.name : r.name + " " + event;
+      },
+      [](const Row& r) {
+        std::string when = RepairText(PlaceAndDate(fs::path(r.source->file).stem().string()));
+        return when.empty() ? r.name : r.name + " " + when;
+      },
+      [](const Row& r) {
+        int number = GameNumber(Collapse(fs::path(r.source->file).stem().string()));
+        return number ? WithGameNumber(r.name, number) : r.name;
+      },
+      [](const Row& r) {
+        std::string stem =
+            RepairText(WithoutListNumber(Collapse(fs::path(r.source->file).stem().string())));
+        return stem == r.name ? r.name : r.name + "（" + stem + "）";
+      },
+  };
+  std::map<std::string, std::vector<Row*>> byName;
+  for (Row& row : rows) byName[row.name].push_back(&row);
+  for (auto& [name, group] : byName) {
+    if (group.size() < 2) continue;
+    for (const Telling& way : ways) {
+      std::set<std::string> told;
+      for (const Row* row : group) told.insert(way(*row));
+      if (told.size() < group.size()) continue;
+      for (Row* row : group) row->name = way(*row);
+      break;
+    }
+  }
 }
 
 }  // namespace
@@ -69,8 +149,19 @@ bool BuildRecordTable(const std::string& sourceDir, const std::set<std::string>&
     });
     return list;
   };
+  // The other classic manuals' games from the opening position are openings too.
+  auto fromStart = [](std::vector<const RecordSource*> list) {
+    const std::string start = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR";
+    std::erase_if(list, [&](const RecordSource* r) { return BoardField(r->fen) != start; });
+    return list;
+  };
   const std::vector<Plan> plans = {
-      {1547, "开局", {{suggestedFiles("1 "), 200}}},
+      {1547,
+       "开局",
+       {{suggestedFiles("1 "), 200},
+        {fromStart(ofCollection("会珍阁绿榕桥", "record")), 200},
+        {fromStart(ofCollection("石杨遗局", "record")), 200},
+        {fromStart(ofCollection("韬略元机", "record")), 200}}},
       {1548,
        "中局",
        {{ofCollection("鬼手百局", "record"), 100},
@@ -96,13 +187,17 @@ bool BuildRecordTable(const std::string& sourceDir, const std::set<std::string>&
         {ofCollection("吕钦专集", "record"), 16}}},
   };
 
-  std::ostringstream table;
-  table << "{\"RECORDS\":[\n";
-  std::set<std::string> usedFiles;
-  for (const Plan& plan : plans) {
-    RecordTable::Category& category = out.categories.emplace_back();
-    category.cid = plan.cid;
-    category.name = plan.name;
+  // A game that two sources hold goes to one category only. The categories named after their
+  // book or their players (橘中秘, 梅花谱, 排局, 名局) claim their games before the topical ones,
+  // so 橘中秘's openings stay in 橘中秘 and a master game in 名局; inside a category the first
+  // copy in the category's order is kept.
+  const std::vector<int> claimOrder = {1556, 1581, 1610, 4330, 1547, 1548, 1549};
+  std::set<std::string> usedFiles, usedGames;
+  std::map<int, std::vector<Row>> rowsOf;
+  for (int cid : claimOrder) {
+    const Plan& plan =
+        *std::find_if(plans.begin(), plans.end(), [&](const Plan& p) { return p.cid == cid; });
+    std::vector<Row>& rows = rowsOf[cid];
     for (const auto& [list, most] : plan.parts) {
       size_t taken = 0;
       for (const RecordSource* r : list) {
@@ -113,12 +208,18 @@ bool BuildRecordTable(const std::string& sourceDir, const std::set<std::string>&
           continue;
         }
         std::string board = BoardField(r->fen);
-        if (plan.cid == 1610 && puzzleBoards.count(board)) {
+        if (puzzleBoards.count(board)) {
           ++out.skips["position shipped as a puzzle"];
           continue;
         }
         std::string side =
             r->fen.size() > board.size() + 1 && r->fen[board.size() + 1] == 'b' ? " b" : " w";
+        std::string step;
+        for (const std::string& m : r->moves) step += m;
+        if (usedGames.count(board + side + "|" + step)) {
+          ++out.skips["the same game as a record kept"];
+          continue;
+        }
         std::vector<std::string> names;
         std::string why = ReplayRecord(board + side, r->moves, names);
         if (!why.empty()) {
@@ -126,24 +227,35 @@ bool BuildRecordTable(const std::string& sourceDir, const std::set<std::string>&
           ++out.skips["not replayable on the engine"];
           continue;
         }
-        std::string step, notes;
-        for (const std::string& m : r->moves) step += m;
+        std::string notes;
         for (const std::string& n : names) notes += n + "]";
         // The table's move strip splits at "]" and leaves out the last two pieces, so one more
         // "]" lets it show the last move too.
         notes += "]";
-        table << (out.rows ? ",\n" : "");
-        ++out.rows;
-        table << "{\"id\":" << out.rows << ",\"c_id\":" << plan.cid
-              << ",\"name\":" << JsonText(RecordName(*r)) << ",\"qiju\":" << JsonText(board + side)
-              << ",\"step\":" << JsonText(step) << ",\"notes\":" << JsonText(notes) << "}";
+        rows.push_back(Row{r, RecordName(*r), board + side, step, notes});
         usedFiles.insert(r->file);
-        ++category.byCollection[r->collection];
+        usedGames.insert(board + side + "|" + step);
         ++taken;
       }
     }
-    int total = 0;
-    for (const auto& [c, n] : category.byCollection) total += n;
+    DistinctNames(rows);
+  }
+
+  std::ostringstream table;
+  table << "{\"RECORDS\":[\n";
+  for (const Plan& plan : plans) {
+    RecordTable::Category& category = out.categories.emplace_back();
+    category.cid = plan.cid;
+    category.name = plan.name;
+    for (const Row& row : rowsOf[plan.cid]) {
+      table << (out.rows ? ",\n" : "");
+      ++out.rows;
+      table << "{\"id\":" << out.rows << ",\"c_id\":" << plan.cid
+            << ",\"name\":" << JsonText(row.name) << ",\"qiju\":" << JsonText(row.qiju)
+            << ",\"step\":" << JsonText(row.step) << ",\"notes\":" << JsonText(row.notes) << "}";
+      ++category.byCollection[row.source->collection];
+    }
+    int total = static_cast<int>(rowsOf[plan.cid].size());
     if (total < 20) {
       error = "category " + plan.name + " has only " + std::to_string(total) + " records";
       return false;

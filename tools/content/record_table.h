@@ -24,7 +24,8 @@ struct RecordTable {
 };
 
 // Reads the records of `sourceDir` and fills `table`. `puzzleBoards` are the board fields of the
-// puzzle candidates: their solutions are no records to replay. False with `error` set when a
+// shipped puzzles: no record starts from one, so none gives a puzzle's answer away. Each game
+// is taken once and titles are made distinct within a category. False with `error` set when a
 // category ends up with fewer than 20 records (nothing should be written then).
 bool BuildRecordTable(const std::string& sourceDir, const std::set<std::string>& puzzleBoards,
                       Problems& problems, RecordTable& table, std::string& error);

@@ -173,6 +173,7 @@ std::vector<RecordSource> ReadRecords(const std::string& path, Problems& problem
     r.title = j.at("title").get<std::string>();
     r.red = j.value("red", "");
     r.black = j.value("black", "");
+    r.event = j.value("event", "");
     r.fen = j.at("fen").get<std::string>();
     for (const auto& m : j.at("moves")) r.moves.push_back(m.get<std::string>());
     r.movesLegal = j.value("moves_legal", true);

@@ -25,6 +25,7 @@ struct RecordSource {
   std::string file;        // its file inside the original collection, used to pick categories
   std::string title;
   std::string red, black;  // players, when the record names them
+  std::string event;       // the event or the book's note on the game, often empty
   std::string fen;
   std::vector<std::string> moves;  // ICCS main line
   bool movesLegal = true;

@@ -59,6 +59,45 @@ std::string PuzzleTitle(const std::string& title) {
   return t;
 }
 
+namespace {
+
+// The UTF-8 sequence at `text[i]`: its code point and length (a stray byte counts as itself).
+char32_t CodePointAt(const std::string& text, size_t i, size_t& len) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+  if (i + len > text.size()) len = 1;
+  if (len == 1) return c;
+  char32_t cp = c & (0xFF >> (len + 1));
+  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+  return cp;
+}
+
+bool IsDamage(char32_t cp) {
+  return (cp >= 0xE000 && cp <= 0xF8FF) || cp == U'囗' || cp == U'？';
+}
+
+}  // namespace
+
+bool HasDamage(const std::string& text) {
+  for (size_t i = 0, len = 0; i < text.size(); i += len) {
+    if (IsDamage(CodePointAt(text, i, len))) return true;
+  }
+  return false;
+}
+
+std::string RepairText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0, len = 0; i < text.size(); i += len) {
+    char32_t cp = CodePointAt(text, i, len);
+    if (cp >= U'０' && cp <= U'９') {
+      out += static_cast<char>('0' + (cp - U'０'));
+    } else if (!IsDamage(cp)) {
+      out.append(text, i, len);
+    }
+  }
+  return Collapse(out);
+}
+
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream in(line);
