@@ -36,7 +36,9 @@ using plat::TextAnchor;
 using plat::Vec2;
 using scene_makers::AddArt;
 using scene_makers::AddImage;
+using scene_makers::AddLabel;
 using scene_makers::AddShade;
+using scene_makers::AddTextButton;
 using scene_makers::kArt;
 using scene_makers::kCream;
 using scene_makers::kGoldText;
@@ -48,22 +50,6 @@ using scene_makers::ToFoot;
 using scene_makers::ToTop;
 
 constexpr Color kDanRed{0.62f, 0.12f, 0.08f, 1};
-
-// The menu's texts never take a tap, so a caption over a button lets the tap reach the button.
-Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-              const std::string& text, int fontSize, Color color = kInk,
-              TextAnchor anchor = TextAnchor::MiddleCenter) {
-  Text* t = scene_makers::AddText(name, parent, pos, size, text, fontSize, color, anchor);
-  t->raycastTarget = false;
-  return t;
-}
-
-GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
-                       const std::string& sprite, const std::string& label, int fontSize = 30) {
-  Image* b = AddArt(name, parent, pos, artSize, sprite);
-  AddText("Text", b->gameObject(), {0, 3}, artSize * kArt, label, fontSize, kCream);
-  return b->gameObject();
-}
 
 // ---- the home panel ----
 
@@ -104,11 +90,11 @@ GameObject* BuildPager(GameObject* home, GameMenuManager* menu) {
     menu->MenuBtns.push_back(b->gameObject());
   }
   Image* shop = AddArt("ShopBtn", pages[0], {0, 60}, {240, 180}, "UI/menu/btn_shop");
-  AddText("Caption", pages[0], {0, -120}, {600, 50}, "金币、道具与棋盘", 28, kCream);
+  AddLabel("Caption", pages[0], {0, -120}, {600, 50}, "金币、道具与棋盘", 28, kCream);
   menu->MenuBtns.push_back(shop->gameObject());
   menu->ShopBtn = shop->gameObject();
   Image* mission = AddArt("MissionBtn", pages[2], {0, 60}, {240, 180}, "UI/menu/btn_mission");
-  AddText("Caption", pages[2], {0, -120}, {600, 50}, "每日任务", 28, kCream);
+  AddLabel("Caption", pages[2], {0, -120}, {600, 50}, "每日任务", 28, kCream);
   menu->MenuBtns.push_back(mission->gameObject());
 
   plat::ScrollRect* scroll = pager->AddComponent<plat::ScrollRect>();
@@ -178,7 +164,7 @@ GameObject* BuildHome(GameObject* canvas, GameMenuManager* menu) {
   menu->ggBtn = gg->gameObject();
   // More games: the button of one channel build, shown only there.
   GameObject* more =
-      TextButton("Checkoppo_more", home, {300, 390 - kTop}, {90, 44}, "UI/btn_wood", "更多", 22);
+      AddTextButton("Checkoppo_more", home, {300, 390 - kTop}, {90, 44}, "UI/btn_wood", "更多", 22);
   ToTop(more);
   more->SetActive(false);
   menu->Checkoppo_more = more;
@@ -190,7 +176,7 @@ GameObject* BuildHome(GameObject* canvas, GameMenuManager* menu) {
   // The developer's experience button, over the pages.
   GameObject* exp = Node("ButtonExpObj", home, {-290, 150}, {80, 80});
   ToFoot(exp);
-  TextButton("ExpBtn", exp, {}, {90, 44}, "UI/btn_green", "经验", 22)->SetActive(false);
+  AddTextButton("ExpBtn", exp, {}, {90, 44}, "UI/btn_green", "经验", 22)->SetActive(false);
 
   return home;
 }
@@ -204,9 +190,9 @@ GameObject* BuildRankingPanel(GameObject* second, GameMenuManager* menu) {
   RankingPanel* ranking = panel->AddComponent<RankingPanel>();
   Image* frame = AddArt("Frame", panel, {0, 20}, {500, 720}, "UI/menu/rank_panel");
   GameObject* f = frame->gameObject();
-  AddText("Caption", f, {0, 420}, {500, 60}, "排位赛", 42, kInk);
-  ranking->CondiTionText = AddText("CondiTionText", f, {0, 300}, {500, 56}, "", 40, kDanRed);
-  ranking->PlayerScoreText = AddText("PlayerScoreText", f, {0, 200}, {500, 80}, "", 64, kInk);
+  AddLabel("Caption", f, {0, 420}, {500, 60}, "排位赛", 42, kInk);
+  ranking->CondiTionText = AddLabel("CondiTionText", f, {0, 300}, {500, 56}, "", 40, kDanRed);
+  ranking->PlayerScoreText = AddLabel("PlayerScoreText", f, {0, 200}, {500, 80}, "", 64, kInk);
   Image* barBg = AddArt("DanBar", f, {0, 90}, {380, 30}, "UI/menu/dan_bar_bg");
   Image* fill =
       AddArt("m_ScoreSliderFill", barBg->gameObject(), {}, {380, 30}, "UI/menu/dan_bar_fill");
@@ -215,16 +201,16 @@ GameObject* BuildRankingPanel(GameObject* second, GameMenuManager* menu) {
   fill->raycastTarget = false;
   ranking->m_ScoreSliderFill = fill;
   ranking->SliderText =
-      AddText("SliderText", barBg->gameObject(), {0, 0}, Vec2{380, 30} * kArt, "", 24, kCream);
-  ranking->SliderText2 = AddText("SliderText2", f, {0, 20}, {560, 44}, "", 28, kInk);
-  AddText("Note", f, {0, -90}, {600, 100}, "胜局加分，负局扣分\n段位越高，对手越强", 26, kInk);
+      AddLabel("SliderText", barBg->gameObject(), {0, 0}, Vec2{380, 30} * kArt, "", 24, kCream);
+  ranking->SliderText2 = AddLabel("SliderText2", f, {0, 20}, {560, 44}, "", 28, kInk);
+  AddLabel("Note", f, {0, -90}, {600, 100}, "胜局加分，负局扣分\n段位越高，对手越强", 26, kInk);
 
   ranking->sprites = {"UI/menu/btn_matching_idle", "UI/menu/btn_matching_busy"};
   GameObject* match =
-      TextButton("RankingBtn", f, {0, -290}, {240, 80}, ranking->sprites[0], "开始匹配", 32);
+      AddTextButton("RankingBtn", f, {0, -290}, {240, 80}, ranking->sprites[0], "开始匹配", 32);
   match->transform()->Find("Text")->gameObject()->GetComponent<Text>()->color = kInk;
   AddArt("CloseBtn", f, {310, 450}, {52, 52}, "UI/btn_close");
-  TextButton("ExplainBtn", f, {-230, 420}, {90, 44}, "UI/btn_wood", "规则", 24);
+  AddTextButton("ExplainBtn", f, {-230, 420}, {90, 44}, "UI/btn_wood", "规则", 24);
   ranking->RankPanel = panel;
   ranking->HomePanel = menu->HomePanel;
   ranking->rankRuleTemplate = kTemplateRankRule;
@@ -242,15 +228,15 @@ GameObject* BuildTopBar(GameObject* canvas, GameMenuManager* menu) {
   GameObject* head = Node("headObj", top, {}, {720, 133});
   AddImage("BtnHeadImage", head, {-300, 0}, {96, 96}, "Head/1");
   AddImage("HeadFrame", head, {-300, 0}, {96, 96}, "UI/head_frame")->raycastTarget = false;
-  AddText("name", head, {-150, 28}, {190, 34}, "", 26, kCream, TextAnchor::MiddleLeft);
-  AddText("duan", head, {-150, -2}, {190, 28}, "", 21, kGoldText, TextAnchor::MiddleLeft);
-  AddText("level", head, {-150, -30}, {190, 26}, "", 18, kCream, TextAnchor::MiddleLeft);
+  AddLabel("name", head, {-150, 28}, {190, 34}, "", 26, kCream, TextAnchor::MiddleLeft);
+  AddLabel("duan", head, {-150, -2}, {190, 28}, "", 21, kGoldText, TextAnchor::MiddleLeft);
+  AddLabel("level", head, {-150, -30}, {190, 26}, "", 18, kCream, TextAnchor::MiddleLeft);
   const char* purses[] = {"TImage", "YImage"};
   const char* icons[] = {"UI/menu/copper", "UI/coin"};
   for (int i = 0; i < 2; ++i) {
     GameObject* purse =
         Node(purses[i], head, {60.0f + 150.0f * static_cast<float>(i), 0}, {140, 44});
-    AddText("Text", purse, {16, 0}, {110, 40}, "", 24, kGoldText, TextAnchor::MiddleLeft);
+    AddLabel("Text", purse, {16, 0}, {110, 40}, "", 24, kGoldText, TextAnchor::MiddleLeft);
     AddArt("Icon", purse, {-54, 0}, {30, 30}, icons[i])->raycastTarget = false;
   }
   Image* seal = AddArt("GameScealObj", top, {-290, -110}, {56, 56}, "UI/menu/seal");
@@ -268,11 +254,12 @@ GameObject* BuildAnnouncement(GameObject* canvas, GameMenuManager* menu) {
   AddShade(panel, 0.5f);
   Image* frame = AddArt("Frame", panel, {0, 20}, {460, 560}, "UI/menu/gg_panel");
   GameObject* f = frame->gameObject();
-  AddText("Caption", f, {0, 300}, {500, 60}, "公告", 40, kInk);
-  AddText("Text", f, {0, 20}, {520, 420},
-          "欢迎来到中国象棋！\n\n人机对战、双人对战随时开局；\n排位赛赢棋升段，匹配对局与棋友过招。"
-          "\n\n残局闯关与棋谱欣赏即将开放，敬请期待。",
-          26, kInk, TextAnchor::UpperLeft);
+  AddLabel("Caption", f, {0, 300}, {500, 60}, "公告", 40, kInk);
+  AddLabel(
+      "Text", f, {0, 20}, {520, 420},
+      "欢迎来到中国象棋！\n\n人机对战、双人对战随时开局；\n排位赛赢棋升段，匹配对局与棋友过招。"
+      "\n\n残局闯关与棋谱欣赏即将开放，敬请期待。",
+      26, kInk, TextAnchor::UpperLeft);
   Image* close = AddArt("closeGGBtn", f, {290, 350}, {52, 52}, "UI/btn_close");
   menu->GGPanel = panel;
   menu->closeGGBtn = close->gameObject();
@@ -355,7 +342,7 @@ void BuildTipLifeTemplate(GameObject* root) {
   root->transform()->SetSizeDelta(Vec2{400, 100} * kArt);
   Image* frame = AddArt("TipImage", root, {}, {400, 100}, "Effect/tip_frame");
   frame->raycastTarget = false;
-  AddText("Text", frame->gameObject(), {0, 0}, Vec2{370, 90} * kArt, "", 32, Color::White());
+  AddLabel("Text", frame->gameObject(), {0, 0}, Vec2{370, 90} * kArt, "", 32, Color::White());
   root->AddComponent<::Tipslife>()->obj = frame->gameObject();
 }
 
@@ -379,8 +366,8 @@ void BuildShopTemplate(GameObject* root) {
   Stretch(root);
   AddShade(root, 0.5f);
   Image* dialog = AddArt("Dialog", root, {0, 40}, {472, 312}, "UI/dialog_bg");
-  AddText("Caption", dialog->gameObject(), {0, 90}, {540, 60}, "商城", 38, kInk);
-  AddText("Text", dialog->gameObject(), {0, 0}, {540, 80}, "商城即将开放", 30, kInk);
+  AddLabel("Caption", dialog->gameObject(), {0, 90}, {540, 60}, "商城", 38, kInk);
+  AddLabel("Text", dialog->gameObject(), {0, 0}, {540, 80}, "商城即将开放", 30, kInk);
   AddArt("BtnColse", dialog->gameObject(), {290, 185}, {52, 52}, "UI/btn_close");
   root->AddComponent<ShopPlaceholder>();
 }
@@ -390,13 +377,13 @@ void BuildRankRuleTemplate(GameObject* root) {
   AddShade(root, 0.5f);
   Image* frame = AddArt("Frame", root, {0, 20}, {460, 560}, "UI/menu/gg_panel");
   GameObject* f = frame->gameObject();
-  AddText("Caption", f, {0, 300}, {500, 60}, "排位规则", 40, kInk);
-  AddText("Text", f, {0, 10}, {540, 460},
-          "1. 每局对手为水平相近的棋友。\n2. 胜局加分，负局扣分，和棋不变。\n"
-          "3. 积分达到段位上限即升段：\n   业余三级 20、业余二级 50、业余一级 150、\n"
-          "   三级棋士 400、二级棋士 800、一级棋士 1800、\n   大师 3000，以上为特级大师。\n"
-          "4. 段位越高，每局得失分越多，对手越强。",
-          24, kInk, TextAnchor::UpperLeft);
+  AddLabel("Caption", f, {0, 300}, {500, 60}, "排位规则", 40, kInk);
+  AddLabel("Text", f, {0, 10}, {540, 460},
+           "1. 每局对手为水平相近的棋友。\n2. 胜局加分，负局扣分，和棋不变。\n"
+           "3. 积分达到段位上限即升段：\n   业余三级 20、业余二级 50、业余一级 150、\n"
+           "   三级棋士 400、二级棋士 800、一级棋士 1800、\n   大师 3000，以上为特级大师。\n"
+           "4. 段位越高，每局得失分越多，对手越强。",
+           24, kInk, TextAnchor::UpperLeft);
   Image* close = AddArt("CloseBtn", f, {290, 350}, {52, 52}, "UI/btn_close");
   root->AddComponent<rankRule>()->CloseBtn = close->gameObject();
 }
@@ -406,9 +393,9 @@ void BuildQuitTemplate(GameObject* root) {
   AddShade(root, 0.5f);
   Image* dialog = AddArt("Dialog", root, {0, 40}, {472, 312}, "UI/dialog_bg");
   GameObject* d = dialog->gameObject();
-  AddText("Textstr", d, {0, 50}, {540, 200}, "确定退出游戏吗？", 32, kInk);
-  GameObject* sure = TextButton("BtnSure", d, {-140, -120}, {166, 66}, "UI/btn_red", "确定");
-  GameObject* cancel = TextButton("BtnCancel", d, {140, -120}, {166, 66}, "UI/btn_gray", "取消");
+  AddLabel("Textstr", d, {0, 50}, {540, 200}, "确定退出游戏吗？", 32, kInk);
+  GameObject* sure = AddTextButton("BtnSure", d, {-140, -120}, {166, 66}, "UI/btn_red", "确定");
+  GameObject* cancel = AddTextButton("BtnCancel", d, {140, -120}, {166, 66}, "UI/btn_gray", "取消");
   AddArt("BtnColse", d, {290, 185}, {52, 52}, "UI/btn_close");
   MenuQuitTips* tips = root->AddComponent<MenuQuitTips>();
   tips->BtnSure = sure;

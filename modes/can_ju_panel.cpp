@@ -9,21 +9,12 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/scene/world.h"
+#include "ui/scene_makers.h"
 
 namespace modes {
 namespace {
 
-using plat::Color;
-using plat::GameObject;
-using plat::Image;
-using plat::Text;
-using plat::TextAnchor;
-using plat::Vec2;
-
-// The art is drawn for a 540-wide screen; the canvas counts 720.
-constexpr float kArt = 4.0f / 3.0f;
-constexpr Color kCream{1.0f, 0.94f, 0.78f, 1};
-constexpr Color kInk{0.24f, 0.14f, 0.08f, 1};
+using namespace scene_makers;
 
 // The path: five levels a row, turning at each end, rising from the foot of the content.
 constexpr int kPerRow = 5;
@@ -31,47 +22,6 @@ constexpr float kRowStep = 165;
 constexpr float kColumnStep = 120;
 constexpr float kFoot = 120;
 constexpr float kContentHeight = kFoot + 21 * kRowStep + 230;
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos = {}, Vec2 size = {}) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetAnchoredPosition(pos);
-  go->transform()->SetSizeDelta(size);
-  return go;
-}
-
-Image* AddImage(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                const std::string& sprite, Color color = Color::White()) {
-  Image* image = Node(name, parent, pos, size)->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  return image;
-}
-
-Image* AddArt(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
-              const std::string& sprite) {
-  return AddImage(name, parent, pos, artSize * kArt, sprite);
-}
-
-Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-              const std::string& text, int fontSize, Color color = kInk) {
-  Text* t = Node(name, parent, pos, size)->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = TextAnchor::MiddleCenter;
-  return t;
-}
-
-GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
-                       const std::string& sprite, const std::string& label, int fontSize = 28) {
-  Image* b = AddArt(name, parent, pos, artSize, sprite);
-  AddText("Text", b->gameObject(), {0, 3}, artSize * kArt, label, fontSize, kCream);
-  return b->gameObject();
-}
-
-void Stretch(GameObject* go) {
-  go->transform()->StretchToParent();
-}
 
 GameObject* BuildTop(GameObject* panel) {
   Image* bar = AddArt("CanJuTop", panel, {0, -67}, {540, 100}, "UI/menu/head_bar");
@@ -154,9 +104,9 @@ void BuildPageBar(GameObject* panel, CanJu* canju) {
   AddImage("Board", bar, {}, {720, 130}, "UI/menu/head_bar")->raycastTarget = false;
   canju->BtnPageOn =
       AddArt("BtnPageOn", bar, {-300, 0}, {66, 75}, "UI/canju/btn_page_prev")->gameObject();
-  TextButton("PageTop", bar, {-150, 0}, {110, 52}, "UI/btn_wood", "顶部", 24);
-  TextButton("PageGoitem", bar, {0, 0}, {120, 56}, "UI/btn_red", "当前关", 26);
-  TextButton("PageDown", bar, {150, 0}, {110, 52}, "UI/btn_wood", "底部", 24);
+  AddTextButton("PageTop", bar, {-150, 0}, {110, 52}, "UI/btn_wood", "顶部", 24);
+  AddTextButton("PageGoitem", bar, {0, 0}, {120, 56}, "UI/btn_red", "当前关", 26);
+  AddTextButton("PageDown", bar, {150, 0}, {110, 52}, "UI/btn_wood", "底部", 24);
   canju->BtnPageDn =
       AddArt("BtnPageDn", bar, {300, 0}, {66, 75}, "UI/canju/btn_page_next")->gameObject();
 }
@@ -183,8 +133,9 @@ void BuildLevelPanelTemplate(GameObject* root) {
     AddText("Label", cell->gameObject(), {0, -42}, {120, 30}, labels[i], 20, kCream);
     *fields[i] = AddText(names[i], d, {x, -80}, {140, 40}, "", 28);
   }
-  panel->Sure = TextButton("ButtonSure", d, {100, -220}, {140, 56}, "UI/btn_red", "开始挑战");
-  panel->Pass = TextButton("ButtonPass", d, {-100, -220}, {140, 56}, "UI/btn_gray", "返回");
+  panel->Sure =
+      AddTextButton("ButtonSure", d, {100, -220}, {140, 56}, "UI/btn_red", "开始挑战", 28);
+  panel->Pass = AddTextButton("ButtonPass", d, {-100, -220}, {140, 56}, "UI/btn_gray", "返回", 28);
   panel->Colse = AddArt("ButtonColse", d, {215, 270}, {52, 52}, "UI/btn_close")->gameObject();
 }
 

@@ -19,19 +19,11 @@ using namespace scene_makers;
 constexpr float kRowHeight = 84;
 constexpr Vec2 kViewSize{600, 800};
 
-// A text that lets taps through to the row or button under it.
-Text* Label(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-            const std::string& text, int fontSize, Color color = kInk,
-            TextAnchor anchor = TextAnchor::MiddleCenter) {
-  Text* t = AddText(name, parent, pos, size, text, fontSize, color, anchor);
-  t->raycastTarget = false;
-  return t;
-}
-
+// A captioned button sized in canvas units (the rows are laid out on the canvas, not the art).
 GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
                        const std::string& sprite, const std::string& label, int fontSize = 30) {
   GameObject* b = AddImage(name, parent, pos, size, sprite)->gameObject();
-  Label("Text", b, {0, 3}, size, label, fontSize, kCream);
+  AddLabel("Text", b, {0, 3}, size, label, fontSize, kCream);
   return b;
 }
 
@@ -39,8 +31,8 @@ GameObject* TextButton(const std::string& name, GameObject* parent, Vec2 pos, Ve
 GameObject* BuildCategories(GameObject* frame, Qipu* qipu) {
   GameObject* main = Node("QiPuMainPanel", frame);
   main->transform()->StretchToParent();
-  Label("Caption", main, {0, 420}, {500, 60}, "棋谱欣赏", 42, kInk);
-  Label("Hint", main, {0, 355}, {560, 40}, "选一类棋谱，按顺序欣赏名家对局", 24, kInk);
+  AddLabel("Caption", main, {0, 420}, {500, 60}, "棋谱欣赏", 42, kInk);
+  AddLabel("Hint", main, {0, 355}, {560, 40}, "选一类棋谱，按顺序欣赏名家对局", 24, kInk);
   GameObject* parent = Node("MainParent", main, {0, 30}, {600, 600});
   for (int i = 0; i < 7; ++i) {
     // Six in two columns, the seventh (the famous games) alone at the foot.
@@ -67,8 +59,8 @@ TextItem* BuildRowTemplate(GameObject* list) {
   row->transform()->SetPivot({0.5f, 1});
   row->transform()->SetSizeDelta({kViewSize.x, kRowHeight});
   // Gold number and cream title on the lacquer plate, between its rolled ends.
-  Text* number = Label("Numtext", row, {-225, 0}, {64, 60}, "001", 26, kGoldText);
-  Text* title = Label("Text", row, {-5, 0}, {370, 60}, "", 22, kCream, TextAnchor::MiddleLeft);
+  Text* number = AddLabel("Numtext", row, {-225, 0}, {64, 60}, "001", 26, kGoldText);
+  Text* title = AddLabel("Text", row, {-5, 0}, {370, 60}, "", 22, kCream, TextAnchor::MiddleLeft);
   GameObject* open = TextButton("GoToBtn", row, {238, 0}, {96, 52}, "UI/btn_green", "打开", 22);
   TextItem* item = row->AddComponent<TextItem>();
   item->Numtext = number;
@@ -81,7 +73,7 @@ TextItem* BuildRowTemplate(GameObject* list) {
 GameObject* BuildList(GameObject* frame, Qipu* qipu) {
   GameObject* list = Node("QipuListPanel", frame);
   list->transform()->StretchToParent();
-  qipu->listTitle = Label("Caption", list, {0, 420}, {500, 60}, "", 42, kInk);
+  qipu->listTitle = AddLabel("Caption", list, {0, 420}, {500, 60}, "", 42, kInk);
   GameObject* view = Node("ScrollView", list, {0, -10}, kViewSize);
   view->AddComponent<plat::RectMask2D>();
   view->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // clear, but a drag starts on it

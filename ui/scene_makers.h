@@ -1,5 +1,6 @@
 // The small makers the scene builders share: an object at a place and size, an image, a picture
-// at its own size on the art's scale, a text, a full-screen shade, anchoring to the top or foot.
+// at its own size on the art's scale, a text (and one that takes no taps), a captioned button, a
+// full-screen shade, anchoring to the top or foot.
 //
 //   using namespace scene_makers;
 //   Image* frame = AddArt("Frame", panel, {0, 40}, {472, 312}, "UI/dialog_bg");
@@ -66,6 +67,26 @@ inline Text* AddText(const std::string& name, GameObject* parent, Vec2 pos, Vec2
   t->color = color;
   t->alignment = anchor;
   return t;
+}
+
+// A text that takes no taps: a caption over a button or a row lets the tap reach what is under
+// it (a tap bubbles up to the button anyway; a caption that overhangs its button must not catch
+// taps meant for its neighbours).
+inline Text* AddLabel(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                      const std::string& text, int fontSize, Color color = kInk,
+                      TextAnchor anchor = TextAnchor::MiddleCenter) {
+  Text* t = AddText(name, parent, pos, size, text, fontSize, color, anchor);
+  t->raycastTarget = false;
+  return t;
+}
+
+// A button picture at its own size on the 540 scale with a cream caption across it.
+inline GameObject* AddTextButton(const std::string& name, GameObject* parent, Vec2 pos,
+                                 Vec2 artSize, const std::string& sprite, const std::string& label,
+                                 int fontSize = 30) {
+  Image* b = AddArt(name, parent, pos, artSize, sprite);
+  AddLabel("Text", b->gameObject(), {0, 3}, artSize * kArt, label, fontSize, kCream);
+  return b->gameObject();
 }
 
 inline void Stretch(GameObject* go) {
