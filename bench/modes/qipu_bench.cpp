@@ -37,12 +37,6 @@ class Browser {
     plat::InstallMediaHooks();
     plat::SetLogSink([](const plat::LogLine&) {});
     menus::RegisterMenuScene();
-    listener_ = plat::SceneManager::AddSceneLoadedListener([](plat::Scene& scene) {
-      if (scene.name() != menus::kMenuSceneName) return;
-      plat::Transform* canvas = plat::GameObject::Find("Canvas")->transform();
-      modes::BuildRecordBrowser(canvas->FindRecursive("QiPu_PanelObj")->gameObject(),
-                                canvas->FindRecursive("HomePanel")->gameObject());
-    });
     DefineData::FIGHTINGSCENENUM = 999;
     plat::SceneManager::LoadScene(menus::kMenuSceneName);
     app.Frame();
@@ -57,7 +51,6 @@ class Browser {
     app.RunFor(0.5);
   }
   ~Browser() {
-    plat::SceneManager::RemoveSceneLoadedListener(listener_);
     plat::SetLogSink({});
     plat::PlayerPrefs::Close();
     std::filesystem::remove_all(folder_);
@@ -70,7 +63,6 @@ class Browser {
 
  private:
   std::filesystem::path folder_;
-  int listener_ = 0;
 };
 
 void BM_Qipu_ScrollFrame(benchmark::State& state) {

@@ -35,22 +35,6 @@ class QipuBrowserTest : public menu_test::MainMenuTest {
   void SetUp() override {
     DefineData::ResetHandOver();
     MainMenuTest::SetUp();
-    // The menu's record panel holds the browser, in every menu scene of the test (built here
-    // unless the menu has built it already).
-    listener_ = plat::SceneManager::AddSceneLoadedListener([](plat::Scene& scene) {
-      if (scene.name() != menus::kMenuSceneName) return;
-      GameObject* canvas = GameObject::Find("Canvas");
-      ASSERT_NE(canvas, nullptr);
-      GameObject* panel = canvas->transform()->FindRecursive("QiPu_PanelObj")->gameObject();
-      GameObject* home = canvas->transform()->FindRecursive("HomePanel")->gameObject();
-      modes::BuildRecordBrowser(panel, home, [] {
-        if (GameMenuManager* m = GameMenuManager::Ins()) m->LoadGameScene();
-      });
-    });
-  }
-  void TearDown() override {
-    plat::SceneManager::RemoveSceneLoadedListener(listener_);
-    MainMenuTest::TearDown();
   }
 
   // The menu at home, the record button pressed.
@@ -127,9 +111,6 @@ class QipuBrowserTest : public menu_test::MainMenuTest {
   }
 
   Qipu* qipu = nullptr;
-
- private:
-  int listener_ = 0;
 };
 
 // Each category fills the list with its own records, numbered from 001 in file order, and
