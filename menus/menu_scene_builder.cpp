@@ -258,7 +258,7 @@ GameObject* BuildAnnouncement(GameObject* canvas, GameMenuManager* menu) {
   AddLabel(
       "Text", f, {0, 20}, {520, 420},
       "欢迎来到中国象棋！\n\n人机对战、双人对战随时开局；\n排位赛赢棋升段，匹配对局与棋友过招。"
-      "\n\n残局闯关与棋谱欣赏即将开放，敬请期待。",
+      "\n\n残局闯关：五百五十道古谱残局等你破解；\n棋谱欣赏：名家对局逐步回放。",
       26, kInk, TextAnchor::UpperLeft);
   Image* close = AddArt("closeGGBtn", f, {290, 350}, {52, 52}, "UI/btn_close");
   menu->GGPanel = panel;

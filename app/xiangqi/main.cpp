@@ -94,6 +94,7 @@ void TakeEvents(plat::Application& app, plat::WindowRenderer& window) {
 int RunWindow(plat::Application& app, const app::Options& options) {
   plat::WindowRenderer::Options windowOptions;
   windowOptions.title = "中国象棋";
+  windowOptions.size = {static_cast<float>(options.width), static_cast<float>(options.height)};
   plat::WindowRenderer window(windowOptions);
   if (!window.ok()) {
     std::cerr << "xiangqi: no display for the window; try --headless --script FILE\n";
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
   {
     plat::Application::Options appOptions;
     appOptions.clock = options->headless ? plat::ClockSource::Virtual : plat::ClockSource::Real;
+    appOptions.screenSize = {static_cast<float>(options->width),
+                             static_cast<float>(options->height)};
     plat::Application app(appOptions);
     // A worker's result ends the window's idle sleep (set before any worker starts).
     if (!options->headless) app.time().dispatch().SetWakeHook([] { plat::WindowRenderer::Wake(); });

@@ -1,13 +1,14 @@
 #include "app/xiangqi/options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
 
 const char* const kUsage =
     "usage: xiangqi [--headless] [--script FILE] [--data-dir DIR] [--scene NAME]\n"
-    "               [--quit-after SECONDS] [--frame-stats]\n";
+    "               [--quit-after SECONDS] [--frame-stats] [--size WxH]\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
@@ -41,6 +42,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.quitAfter = seconds;
     } else if (arg == "--frame-stats") {
       options.frameStats = true;
+    } else if (arg == "--size") {
+      std::string text;
+      if (!value(text)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 200 ||
+          h < 200 || w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT in pixels, each 200 to 8192, not '" + text + "'";
+        return std::nullopt;
+      }
+      options.width = w;
+      options.height = h;
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;

@@ -1,7 +1,7 @@
 // The command line of the game.
 //
 //   xiangqi [--headless] [--script FILE] [--data-dir DIR] [--scene NAME]
-//           [--quit-after SECONDS] [--frame-stats]
+//           [--quit-after SECONDS] [--frame-stats] [--size WxH]
 //
 //   --headless      no window and no sound device; the clock is virtual and only moves when a
 //                   script waits (needs --script)
@@ -12,6 +12,8 @@
 //   --frame-stats   prints a line for every whole second of the window's loop: the frames it
 //                   ran and drew in that second and the CPU time the program and the loop's
 //                   thread used in it
+//   --size WxH      the screen (and window) size in pixels, 540x960 unless given: "540x1170" a
+//                   tall phone, "768x1024" a four-by-three tablet
 #pragma once
 
 #include <optional>
@@ -27,6 +29,7 @@ struct Options {
   std::string scene;
   double quitAfter = 0;  // 0: runs until closed
   bool frameStats = false;
+  int width = 540, height = 960;  // the screen in pixels
 };
 
 // The options, or nothing after writing what was wrong to `error`.

@@ -20,6 +20,12 @@ TEST(Options, ParsesEveryOptionAndRefusesNonsense) {
   ASSERT_TRUE(measured.has_value()) << error;
   EXPECT_EQ(measured->quitAfter, 7.5);
   EXPECT_TRUE(measured->frameStats);
+  EXPECT_EQ(measured->width, 540);
+  EXPECT_EQ(measured->height, 960);
+  auto tall = ParseOptions({"--size", "540x1170"}, error);
+  ASSERT_TRUE(tall.has_value()) << error;
+  EXPECT_EQ(tall->width, 540);
+  EXPECT_EQ(tall->height, 1170);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--headless"},          // nothing would move the clock
@@ -29,6 +35,10 @@ TEST(Options, ParsesEveryOptionAndRefusesNonsense) {
       {"--quit-after", "0"},   // never runs
       {"--quit-after", "5s"},  // not a number
       {"--quit-after", "inf"},
+      {"--size", "540"},  // no height
+      {"--size", "540x960px"},
+      {"--size", "540*960"},
+      {"--size", "10x10"},  // too small to show anything
   };
   for (const auto& args : bad) {
     error.clear();
