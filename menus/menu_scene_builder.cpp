@@ -10,6 +10,8 @@
 #include "menus/page_view.h"
 #include "menus/public_manager_fun.h"
 #include "menus/ranking_panel.h"
+#include "menus/setting.h"
+#include "menus/shop_scipts.h"
 #include "modes/can_ju_panel.h"
 #include "modes/qipu.h"
 #include "platform/scene/game_object.h"
@@ -407,6 +409,8 @@ void BuildQuitTemplate(GameObject* root) {
 void RegisterMenuScene() {
   RegisterGameScene();
   modes::RegisterCanJuTemplates();
+  RegisterShopTemplates();
+  RegisterSettingTemplates();
   if (!plat::SceneManager::IsRegistered(kMenuSceneName))
     plat::SceneManager::Register(kMenuSceneName, BuildMenuScene);
   auto add = [](const char* path, plat::TemplateBuilder builder) {

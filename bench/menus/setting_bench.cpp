@@ -1,0 +1,1 @@
+// Settings panel benchmarks (being written).

@@ -1,0 +1,7 @@
+#include "menus/setting.h"
+
+namespace menus {
+
+void RegisterSettingTemplates() {}
+
+}  // namespace menus

@@ -1,0 +1,8 @@
+// The setting panel's templates (being written).
+#pragma once
+
+namespace menus {
+
+void RegisterSettingTemplates();
+
+}  // namespace menus

@@ -1,0 +1,7 @@
+#include "menus/shop_scipts.h"
+
+namespace menus {
+
+void RegisterShopTemplates() {}
+
+}  // namespace menus

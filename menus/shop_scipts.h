@@ -1,0 +1,8 @@
+// The shop panel's templates (being written).
+#pragma once
+
+namespace menus {
+
+void RegisterShopTemplates();
+
+}  // namespace menus

@@ -1,0 +1,1 @@
+// Shop panel tests (being written).
