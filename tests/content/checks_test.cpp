@@ -48,6 +48,39 @@ TEST(Provers, FindTheShortestMateAndRefuseAPositionWithoutOne) {
   EXPECT_EQ(b.Fen(), kNoWin);  // the provers leave the board as they found it
 }
 
+// A puzzle whose quickest win starts with quiet moves: the deepening prover, which tries quiet
+// moves only when they threaten mate at once, finds a longer mate; the full-width search finds
+// the mate in six and shows that none is shorter.
+constexpr const char* kQuietStart = "2bnk4/2NPa4/9/9/6b2/1C3pN2/9/9/3p1p3/4K4 w";
+
+TEST(Provers, TheFullWidthSearchFindsTheShortestMateAndShowsNoneShorter) {
+  using Reach = content::MateProver::Reach;
+  content::Board b;
+  ASSERT_TRUE(b.SetFen(kQuietStart));
+  content::MateProver prover(18);
+  content::ProofNode tree;
+  int mate = 0, fewest = 0;
+  ASSERT_TRUE(
+      prover.Prove(b, content::ProverLimits{content::kMaxMateMoves, 6, 100000}, tree, mate));
+  EXPECT_GT(mate, 6);
+
+  ASSERT_EQ(prover.ShortestMate(b, 30, 10000000, tree, fewest), Reach::Mate);
+  EXPECT_EQ(fewest, 6);
+  content::CertificateCheck check = CheckCertificate(kQuietStart, content::WriteCertificate(tree));
+  EXPECT_EQ(check.error, "");
+  EXPECT_EQ(check.mateMoves, 6);
+  EXPECT_EQ(prover.ShortestMate(b, 5, 10000000, tree, fewest), Reach::NoMate);
+  EXPECT_EQ(fewest, 6);
+  // Out of nodes, it says how far it got and claims nothing more.
+  EXPECT_EQ(prover.ShortestMate(b, 30, 500, tree, fewest), Reach::OutOfBudget);
+  EXPECT_LT(fewest, 6);
+  EXPECT_EQ(b.Fen(), kQuietStart);
+
+  ASSERT_TRUE(b.SetFen(kNoWin));
+  EXPECT_EQ(prover.ShortestMate(b, 4, 10000000, tree, fewest), Reach::NoMate);
+  EXPECT_EQ(fewest, 5);
+}
+
 TEST(Certificates, AcceptAProofAndRejectEveryMutilation) {
   std::string good = LadderCertificate();
   // a1a8, then one answer to Black's only reply e9f9 (the replies themselves are implied).

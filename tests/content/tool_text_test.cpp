@@ -36,15 +36,16 @@ TEST(ContentTitles, CleanUpKeepsWhatBelongsToTheTitle) {
 
 TEST(ContentOptions, ReadsFlagsAnywhereAndRefusesWhatItDoesNotKnow) {
   std::string error;
-  auto o = content::ParseOptions(
-      {"src", "--records-only", "out", "--threads", "8", "cert", "--budget", "500", "--cache", "c"},
-      error);
+  auto o = content::ParseOptions({"src", "--records-only", "out", "--threads", "8", "cert",
+                                  "--budget", "500", "--cache", "c", "--short-budget", "70"},
+                                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->sourceDir, "src");
   EXPECT_EQ(o->outDir, "out");
   EXPECT_EQ(o->certPath, "cert");
   EXPECT_EQ(o->threads, 8u);
   EXPECT_EQ(o->budget, 500u);
+  EXPECT_EQ(o->shortBudget, 70u);
   EXPECT_EQ(o->cachePath, "c");
   EXPECT_TRUE(o->recordsOnly);
 
@@ -53,6 +54,7 @@ TEST(ContentOptions, ReadsFlagsAnywhereAndRefusesWhatItDoesNotKnow) {
       {"a", "b", "c", "--threads"},      // a flag without its value
       {"a", "b", "c", "--threads", "x"},
       {"a", "b", "c", "--budget", "12k"},
+      {"a", "b", "c", "--short-budget", "0"},
       {"a", "b"},
       {"a", "b", "c", "d"},
   };

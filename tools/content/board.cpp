@@ -327,7 +327,7 @@ bool Board::IsLegal(int mv) {
 }
 
 bool Board::NoLegalMove() {
-  std::vector<int> pseudo;
+  static thread_local std::vector<int> pseudo;
   PseudoMoves(pseudo);
   const int sd = side_;
   for (int mv : pseudo) {

@@ -37,18 +37,46 @@ bool WriteFile(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// The titles the table shows: a title that two shipped puzzles share gets its book, or its
+// number in the book when both come from the same one.
+std::vector<std::string> DistinctTitles(const std::vector<const Candidate*>& shipped) {
+  std::vector<std::string> titles;
+  std::map<std::string, std::vector<size_t>> byTitle;
+  for (const Candidate* c : shipped) {
+    titles.push_back(PuzzleTitle(Collapse(c->src.title)));
+    byTitle[titles.back()].push_back(titles.size() - 1);
+  }
+  for (const auto& [title, rows] : byTitle) {
+    if (rows.size() < 2) continue;
+    std::set<std::string> books;
+    for (size_t r : rows) books.insert(shipped[r]->src.book);
+    for (size_t r : rows) {
+      const PuzzleSource& src = shipped[r]->src;
+      titles[r] =
+          title + "（" +
+          (books.size() == rows.size() ? src.book
+                                       : src.book + "第" + std::to_string(src.number) + "局") +
+          "）";
+    }
+  }
+  return titles;
+}
+
 // The table of shipped puzzles and the matching proofs for the content tests.
 void WritePuzzleTables(const std::vector<const Candidate*>& shipped, std::string& puzzlesJson,
                        std::string& certificates) {
   std::ostringstream puzzles, certs;
   puzzles << "{\"RECORDS\":[\n";
-  certs << "# id\tmate moves\tmethod\tcertificate: Red's moves of the proof, depth first; every "
-           "legal Black reply in ascending move code\n";
+  certs << "# id\tmate moves\tfewest possible (every shorter mate shown impossible; equal to the "
+           "mate moves for a shortest mate)\tprover\tcertificate: Red's moves of the proof, depth "
+           "first; every legal Black reply in ascending move code\n";
+  const std::vector<std::string> titles = DistinctTitles(shipped);
   for (size_t k = 0; k < shipped.size(); ++k) {
     const Candidate& c = *shipped[k];
-    puzzles << "{\"_id\":" << k + 1 << ",\"title\":" << JsonText(PuzzleTitle(Collapse(c.src.title)))
+    puzzles << "{\"_id\":" << k + 1 << ",\"title\":" << JsonText(titles[k])
             << ",\"fen\":" << JsonText(c.fen) << "}" << (k + 1 < shipped.size() ? ",\n" : "\n");
-    certs << k + 1 << "\t" << c.mateMoves << "\t" << c.method << "\t" << c.certificate << "\n";
+    certs << k + 1 << "\t" << c.mateMoves << "\t" << c.fewest << "\t" << c.method << "\t"
+          << c.certificate << "\n";
   }
   puzzles << "]}\n";
   puzzlesJson = puzzles.str();
@@ -63,26 +91,38 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
     ++triedByBook[c.src.book];
     provenByBook[c.src.book] += c.proven;
   }
-  for (const Candidate* c : shipped) ++shippedByBook[c->src.book];
+  int shortest = 0;
+  for (const Candidate* c : shipped) {
+    ++shippedByBook[c->src.book];
+    shortest += c->fewest == c->mateMoves;
+  }
   std::ostringstream md;
   md << "# Content of tablefen2.json and chess_score.json\n\n"
      << "Written by tools/content (xq-content) from the collected data of walker8088/cchess "
         "(classic manuals and master games; positions and moves only, no comments or prefaces).\n\n"
      << "## Puzzles (tablefen2.json, " << shipped.size() << " rows)\n\n"
      << "Each puzzle is proven a forced win for Red against every defence by our own provers "
-        "(shortest mate by iterative deepening, else proof-number search), in at most "
+        "(iterative deepening over checks and mate threats, else proof-number search), in at most "
      << kMaxMateMoves
      << " Red moves, with no position repeated and no draw by the game's rules on the way. "
         "The proof is replayed on the game's engine before a puzzle is kept; the proofs are in "
-        "tests/content/puzzle_certificates.tsv. Candidates: every puzzle the books call a Red win, "
-        "and those an "
-        "outside engine found won where the book calls them drawn. All proven puzzles of 适情雅趣 "
-        "and 梦入神机 are "
-        "taken, then the shortest mates of 烂柯神机, then the other books. Rows are ordered by "
-        "the length of the book's solution, then the proven mate, then book and number.\n\n"
+        "tests/content/puzzle_certificates.tsv. Then a full-width search (every Red move, quiet "
+        "ones too) looks for a shorter mate, depth by depth: a shorter one replaces the proof, and "
+        "the column \"fewest possible\" of the certificates says how far it got. Where it equals "
+        "the mate length, no forced mate is shorter under the game's rules (the search leaves out "
+        "repetition and the draw rules, which only help the defender); where it is smaller, the "
+        "search ran out of nodes and the mate is the shortest we know. "
+     << shortest << " of the " << shipped.size()
+     << " puzzles are proven shortest mates. Candidates: every puzzle the books call a Red win, "
+        "and those an outside engine found won where the book calls them drawn. All proven "
+        "puzzles of 适情雅趣 and 梦入神机 are taken, then the shortest mates of 烂柯神机, then the "
+        "other books. Rows are ordered by the length of the mate, then book and number, so the "
+        "first pages teach and the last pages challenge. A title two puzzles share gets its book "
+        "(or its number in the book) in brackets.\n\n"
      << "Regenerate with `xq-content <data>/raw/walker8088-cchess assets/datajson "
-        "tests/content/puzzle_certificates.tsv --budget 40000000 --cache <file>`; the full "
-        "search takes about an hour on four cores, a run with a filled cache a second.\n\n"
+        "tests/content/puzzle_certificates.tsv --budget 40000000 --threads 12 --cache <file>`; "
+        "the full search takes about an hour on twelve cores, a run with a filled cache a "
+        "second.\n\n"
      << "| Book | Candidates | Proven | Shipped |\n|---|---|---|---|\n";
   for (const auto& [book, n] : triedByBook) {
     md << "| " << book << " | " << n << " | " << provenByBook[book] << " | " << shippedByBook[book]
@@ -194,6 +234,7 @@ int main(int argc, char** argv) {
   std::cerr << set.cands.size() << " puzzle candidates\n";
   ProveCandidates(set.cands, o.budget, o.threads, o.cachePath);
   ReplayProofs(set.cands, o.budget, problems);
+  ShortenProofs(set.cands, o.shortBudget, o.threads, o.cachePath);
   std::vector<const Candidate*> shipped = ChooseShipped(set.cands);
   std::map<std::string, int> provenCount, candCount;
   for (const Candidate& c : set.cands) {

@@ -9,6 +9,8 @@ const char* const kUsage =
     "  --threads N     provers run side by side (default 4)\n"
     "  --budget NODES  proof-number tree nodes for a puzzle no outside engine solved\n"
     "                  (default 4000000)\n"
+    "  --short-budget NODES  nodes of the full-width search that shows how short each mate\n"
+    "                  can be (default 120000000)\n"
     "  --cache FILE    keep every proof and failure between runs, so a larger budget only\n"
     "                  searches what is still unproven\n"
     "  --records-only  write the record table alone, proving nothing\n";
@@ -37,7 +39,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.recordsOnly = true;
       continue;
     }
-    if (a != "--threads" && a != "--budget" && a != "--cache") {
+    if (a != "--threads" && a != "--budget" && a != "--short-budget" && a != "--cache") {
       error = "unknown option " + a;
       return std::nullopt;
     }
@@ -53,8 +55,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--threads needs a count of at least 1, not " + v;
         return std::nullopt;
       }
-    } else if (!ReadNumber(v, o.budget) || o.budget == 0) {
-      error = "--budget needs a node count, not " + v;
+    } else if (uint64_t& nodes = a == "--budget" ? o.budget : o.shortBudget;
+               !ReadNumber(v, nodes) || nodes == 0) {
+      error = a + " needs a node count, not " + v;
       return std::nullopt;
     }
   }

@@ -14,8 +14,9 @@ struct Options {
   std::string certPath;       // the puzzle proofs, replayed by the content tests
   unsigned threads = 4;       // provers run side by side
   uint64_t budget = 4000000;  // proof-number tree nodes for a puzzle no outside engine solved
-  std::string cachePath;      // proofs and failures kept between runs; empty for none
-  bool recordsOnly = false;   // write the record table alone, proving nothing
+  uint64_t shortBudget = 120000000;  // nodes of the search that shows no shorter mate exists
+  std::string cachePath;             // proofs and failures kept between runs; empty for none
+  bool recordsOnly = false;          // write the record table alone, proving nothing
 };
 
 // The usage text printed for a bad command line.

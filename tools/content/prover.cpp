@@ -32,7 +32,7 @@ bool MateProver::Attack(Board& b, int depth, int ply) {
     if (e.proven <= depth) return true;
     if (e.failed >= depth) return false;
   }
-  if (std::find(path_.begin(), path_.end(), key) != path_.end()) return false;
+  if (!fullWidth_ && std::find(path_.begin(), path_.end(), key) != path_.end()) return false;
   int hint = e.key == key ? e.move : 0;
 
   // Step 1. Candidate moves: the remembered winner, then checks, then captures, then the rest.
@@ -41,6 +41,11 @@ bool MateProver::Attack(Board& b, int depth, int ply) {
   std::vector<std::pair<int, int>> ordered;  // (rank, move)
   ordered.reserve(list.size());
   for (int mv : list) {
+    // The last move of a full-width line needs no order: each one is tried for mate anyway.
+    if (fullWidth_ && depth == 1) {
+      ordered.emplace_back(2, mv);
+      continue;
+    }
     bool check = GivesCheck(b, mv);
     if (checksOnly_ && !check) continue;
     int rank = mv == hint ? 0 : check ? 1 : b.At(Dst(mv)) ? 2 : 3;
@@ -57,7 +62,7 @@ bool MateProver::Attack(Board& b, int depth, int ply) {
     bool check = rank <= 1 && (rank == 1 || GivesCheck(b, mv));
     b.Play(mv);
     bool ok;
-    if (!check && depth >= 2) {
+    if (!check && depth >= 2 && !fullWidth_) {
       // A quiet move must threaten mate: with the defender passing, the attacker mates sooner.
       b.Pass();
       ok = Attack(b, depth - 1, ply + 1);
@@ -93,24 +98,30 @@ bool MateProver::Attack(Board& b, int depth, int ply) {
 bool MateProver::Defend(Board& b, int depth, int ply) {
   if (outOfBudget_) return false;
   ++nodes_;
+  if (fullWidth_ && depth <= 1) return b.NoLegalMove();
   const uint64_t key = b.Key();
   Entry& e = Slot(key);
   if (e.key == key) {
     if (e.proven <= depth) return true;
     if (e.failed >= depth) return false;
   }
-  if (std::find(path_.begin(), path_.end(), key) != path_.end()) return false;
+  if (!fullWidth_ && std::find(path_.begin(), path_.end(), key) != path_.end()) return false;
   if (depth <= 1) return b.NoLegalMove();
   int hint = e.key == key ? e.move : 0;
 
   std::vector<int>& list = moves_[ply];
   b.LegalMoves(list);
   if (list.empty()) return true;
-  // Likely refutations first: the remembered one, captures, king moves.
+  // Likely refutations first: the remembered one, captures, king moves. Against a full-width
+  // attacker the defender's own checks come first: they cut the attacker's choice the most.
   std::vector<std::pair<int, int>> ordered;
   ordered.reserve(list.size());
   for (int mv : list) {
-    int rank = mv == hint ? 0 : b.At(Dst(mv)) ? 1 : (b.At(Src(mv)) & 7) == kKing ? 2 : 3;
+    int rank = mv == hint                        ? 0
+               : fullWidth_ && GivesCheck(b, mv) ? 1
+               : b.At(Dst(mv))                   ? 2
+               : (b.At(Src(mv)) & 7) == kKing    ? 3
+                                                 : 4;
     ordered.emplace_back(rank, mv);
   }
   std::stable_sort(ordered.begin(), ordered.end(),
@@ -149,11 +160,18 @@ bool MateProver::Extract(Board& b, int depth, int ply, ProofNode& node) {
   while (d <= depth && !Attack(b, d, ply)) ++d;
   if (d > depth) return false;
   path_.push_back(b.Key());
-  // Step 2. Of the moves that win that fast, the one that leaves the fewest replies.
+  // Step 2. Of the moves that win that fast, the one that leaves the fewest replies. A
+  // full-width search takes the winner it remembered: trying every other move there would mean
+  // refuting each of them again.
   std::vector<int> list;
-  b.LegalMoves(list);
   int best = 0;
   size_t bestReplies = SIZE_MAX;
+  if (const Entry& e = Slot(b.Key()); fullWidth_ && e.key == b.Key() && e.move != 0) {
+    b.Play(e.move);
+    if (Defend(b, d, ply + 1)) best = e.move;
+    b.Undo();
+  }
+  if (best == 0) b.LegalMoves(list);
   std::vector<int> replies;
   for (int mv : list) {
     bool check = GivesCheck(b, mv);
@@ -213,6 +231,37 @@ bool MateProver::Prove(Board& b, const ProverLimits& limits, ProofNode& tree, in
     }
   }
   return false;
+}
+
+MateProver::Reach MateProver::ShortestMate(Board& b, int maxDepth, uint64_t nodeBudget,
+                                           ProofNode& tree, int& fewest, int fromDepth) {
+  checksOnly_ = false;
+  fullWidth_ = true;
+  nodes_ = 0;
+  budget_ = nodeBudget;
+  outOfBudget_ = false;
+  path_.clear();
+  Clear();
+  Reach reach = Reach::NoMate;
+  fewest = maxDepth + 1;
+  // The table is kept from one depth to the next: without a repetition rule what it holds of a
+  // position does not depend on the line that reached it.
+  for (int depth = std::max(fromDepth, 1); depth <= maxDepth; ++depth) {
+    bool won = Attack(b, depth, 0);
+    if (outOfBudget_) {
+      fewest = depth;
+      reach = Reach::OutOfBudget;
+      break;
+    }
+    if (!won) continue;
+    fewest = depth;
+    budget_ = nodes_ + nodeBudget;
+    tree = ProofNode{};
+    reach = Extract(b, depth, 0, tree) ? Reach::Mate : Reach::OutOfBudget;
+    break;
+  }
+  fullWidth_ = false;
+  return reach;
 }
 
 int TreeSize(const ProofNode& node) {

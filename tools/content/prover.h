@@ -6,6 +6,10 @@
 // attacking move gives check, cheap and deep), and all moves (quiet moves are tried only when
 // they threaten mate, which misses the rare puzzle won purely by zugzwang).
 //
+// A third mode settles how short a mate can be: every attacking move is tried, and repetition
+// and the draw rules are left out. Both only ever help the defender, so when this search finds no
+// mate in n moves within its budget, no mate in n moves exists under the game's rules either.
+//
 // A proof becomes a strategy tree (ProofTree): for each defender reply, the attacker's answer,
 // down to positions where the defender has no legal move. Xiangqi counts a side without a legal
 // move as lost, whether or not it is in check.
@@ -38,6 +42,15 @@ class MateProver {
   // Searches a forced mate for the side to move of `b` (left unchanged). On success fills `tree`
   // and `mateMoves` (the number of attacker moves in the longest line) and returns true.
   bool Prove(Board& b, const ProverLimits& limits, ProofNode& tree, int& mateMoves);
+
+  // The shortest forced mate of at most `maxDepth` moves, every move tried, depth by depth from
+  // `fromDepth`. `fewest` becomes the smallest length still possible: the depth the search
+  // reached (all shorter ones from `fromDepth` on shown to fail), or maxDepth + 1 when none up to
+  // maxDepth exists. On Mate, `tree` holds a proof of exactly `fewest` moves.
+  enum class Reach { Mate, NoMate, OutOfBudget };
+  Reach ShortestMate(Board& b, int maxDepth, uint64_t nodeBudget, ProofNode& tree, int& fewest,
+                     int fromDepth = 1);
+
   uint64_t Nodes() const { return nodes_; }
 
  private:
@@ -57,6 +70,7 @@ class MateProver {
   std::vector<Entry> table_;
   uint64_t mask_;
   bool checksOnly_ = true;
+  bool fullWidth_ = false;  // every move, no repetition rule (the shortness search)
   uint64_t nodes_ = 0, budget_ = 0;
   bool outOfBudget_ = false;
   std::vector<std::vector<int>> moves_;  // one buffer per ply

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -40,7 +41,7 @@ bool Prove(Candidate& c, MateProver& quick, PnProver& pn, bool quickFirst, uint6
   limits.maxDepthChecks = kMaxMateMoves;
   limits.nodeBudget = kQuickBudget;
   if (quickFirst && quick.Prove(b, limits, tree, mate)) {
-    c.method = "shortest";
+    c.method = "deepening";
   } else if (pn.Prove(b, kMaxMateMoves, budget, tree)) {
     c.method = "proof-number";
   } else {
@@ -56,23 +57,55 @@ uint64_t BudgetFor(const Candidate& c, uint64_t budget) {
   return std::min(budget, c.engineFoundMate ? kListedBudget : kPlainBudget);
 }
 
-// One proof of an earlier run, by position.
+// One proof of an earlier run, by position. A shortness search is kept on a line of its own:
+// position, budget, "shortness", fewest, mate moves, and the shorter certificate or "-".
 struct Cached {
   uint64_t budget = 0;
   bool proven = false;
   std::string method, certificate;
 };
+struct CachedShortness {
+  uint64_t budget = 0;
+  int fewest = 0, mateMoves = 0;
+  std::string certificate;
+};
 
-std::map<std::string, Cached> ReadCache(const std::string& path) {
-  std::map<std::string, Cached> cache;
+// Earlier runs of every (an older name of a prover is read as today's).
+struct Cache {
+  std::map<std::string, Cached> proofs;
+  std::map<std::string, CachedShortness> shortness;
+};
+
+Cache ReadCache(const std::string& path) {
+  Cache cache;
   if (path.empty()) return cache;
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> f = SplitTabs(line);
-    if (f.size() != 5) continue;
-    cache[f[0]] = Cached{std::stoull(f[1]), f[2] == "proven", f[3], f[4]};
+    if (f.size() == 5) {
+      std::string method = f[3] == "shortest" ? "deepening" : f[3];
+      cache.proofs[f[0]] = Cached{std::stoull(f[1]), f[2] == "proven", method, f[4]};
+    } else if (f.size() == 6 && f[2] == "shortness") {
+      cache.shortness[f[0]] =
+          CachedShortness{std::stoull(f[1]), std::stoi(f[3]), std::stoi(f[4]), f[5]};
+    }
   }
   return cache;
+}
+
+// Runs `work` on every index of `count` over `threads` threads; `work` gets the thread's own
+// state made by `make`.
+template <typename Make, typename Work>
+void OnThreads(size_t count, unsigned threads, Make make, Work work) {
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      auto state = make();
+      for (size_t k; (k = next++) < count;) work(*state, k);
+    });
+  }
+  for (std::thread& t : pool) t.join();
 }
 
 // The outside engine's list of mates: board → mate-in, 0 unknown.
@@ -144,7 +177,7 @@ CandidateSet GatherCandidates(const std::string& sourceDir, Problems& problems) 
 
 void ProveCandidates(std::vector<Candidate>& cands, uint64_t budget, unsigned threads,
                      const std::string& cachePath) {
-  std::map<std::string, Cached> cache = ReadCache(cachePath);
+  const std::map<std::string, Cached> cache = ReadCache(cachePath).proofs;
   // The likeliest mates go first.
   std::vector<size_t> order(cands.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -154,14 +187,15 @@ void ProveCandidates(std::vector<Candidate>& cands, uint64_t budget, unsigned th
   });
   std::ofstream cacheOut;
   if (!cachePath.empty()) cacheOut.open(cachePath, std::ios::app);
-  std::atomic<size_t> next{0}, done{0}, provenSoFar{0};
+  std::atomic<size_t> done{0}, provenSoFar{0};
   std::mutex logMutex;
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) {
-    pool.emplace_back([&] {
-      MateProver quick(20);
-      PnProver pn;
-      for (size_t k; (k = next++) < order.size();) {
+  struct Provers {
+    MateProver quick{20};
+    PnProver pn;
+  };
+  OnThreads(
+      order.size(), threads, [] { return std::make_unique<Provers>(); },
+      [&](Provers& provers, size_t k) {
         Candidate& c = cands[order[k]];
         uint64_t cBudget = BudgetFor(c, budget);
         auto hit = cache.find(c.fen);
@@ -171,7 +205,7 @@ void ProveCandidates(std::vector<Candidate>& cands, uint64_t budget, unsigned th
           c.method = hit->second.method;
           c.certificate = hit->second.certificate;
         } else {
-          c.proven = Prove(c, quick, pn, true, cBudget);
+          c.proven = Prove(c, provers.quick, provers.pn, true, cBudget);
           fresh = true;
         }
         size_t n = ++done;
@@ -185,10 +219,7 @@ void ProveCandidates(std::vector<Candidate>& cands, uint64_t budget, unsigned th
         if (fresh && c.proven) std::cerr << "  proved " << c.src.book << " " << c.src.title << "\n";
         if (n % 50 == 0)
           std::cerr << "  " << n << "/" << cands.size() << " tried, " << p << " proven\n";
-      }
-    });
-  }
-  for (std::thread& t : pool) t.join();
+      });
 }
 
 void ReplayProofs(std::vector<Candidate>& cands, uint64_t budget, Problems& problems) {
@@ -197,7 +228,7 @@ void ReplayProofs(std::vector<Candidate>& cands, uint64_t budget, Problems& prob
     CertificateCheck check = CheckCertificate(c.fen, c.certificate);
     // A shortest-mate proof that the engine refuses (its table may join lines that repeat) is
     // searched again by proof numbers.
-    if (!check.error.empty() && c.method == "shortest") {
+    if (!check.error.empty() && c.method == "deepening") {
       MateProver quick(16);
       PnProver pn;
       c.proven = Prove(c, quick, pn, false, budget);
@@ -209,6 +240,66 @@ void ReplayProofs(std::vector<Candidate>& cands, uint64_t budget, Problems& prob
     }
     if (c.proven) c.mateMoves = check.mateMoves;
   }
+}
+
+void ShortenProofs(std::vector<Candidate>& cands, uint64_t budget, unsigned threads,
+                   const std::string& cachePath) {
+  const std::map<std::string, CachedShortness> cache = ReadCache(cachePath).shortness;
+  std::vector<Candidate*> proven;
+  for (Candidate& c : cands) {
+    if (c.proven) proven.push_back(&c);
+  }
+  std::ofstream cacheOut;
+  if (!cachePath.empty()) cacheOut.open(cachePath, std::ios::app);
+  std::atomic<size_t> done{0};
+  std::mutex logMutex;
+  // A table of 2^24 entries: the search revisits most of what it has seen at the next depth.
+  OnThreads(
+      proven.size(), threads, [] { return std::make_unique<MateProver>(24); },
+      [&](MateProver& prover, size_t k) {
+        Candidate& c = *proven[k];
+        CachedShortness result;
+        auto hit = cache.find(c.fen);
+        bool fresh = hit == cache.end() || hit->second.mateMoves != c.mateMoves ||
+                     (hit->second.fewest < c.mateMoves && hit->second.budget < budget);
+        if (!fresh) {
+          result = hit->second;
+        } else {
+          result = CachedShortness{budget, c.mateMoves, c.mateMoves, "-"};
+          Board b;
+          ProofNode tree;
+          int fewest = 0;
+          b.SetFen(c.fen);
+          MateProver::Reach reach = prover.ShortestMate(b, c.mateMoves - 1, budget, tree, fewest);
+          result.fewest = std::min(fewest, c.mateMoves);
+          if (reach == MateProver::Reach::Mate) {
+            // Kept only when the game's engine plays it out: it must also keep clear of the
+            // draws the search left out.
+            std::string certificate = WriteCertificate(tree);
+            CertificateCheck check = CheckCertificate(c.fen, certificate);
+            if (check.error.empty() && check.mateMoves == fewest) result.certificate = certificate;
+          }
+        }
+        if (result.certificate != "-") {
+          c.certificate = result.certificate;
+          c.mateMoves = result.fewest;
+          c.method = "full-width";
+        }
+        c.fewest = result.fewest;
+        size_t n = ++done;
+        std::lock_guard<std::mutex> lock(logMutex);
+        if (fresh && cacheOut) {
+          cacheOut << c.fen << "\t" << result.budget << "\tshortness\t" << result.fewest << "\t"
+                   << result.mateMoves << "\t" << result.certificate << std::endl;
+        }
+        if (fresh) {
+          std::cerr << "  " << n << "/" << proven.size() << " " << c.src.book << " " << c.src.title
+                    << ": mate in " << c.mateMoves
+                    << (c.fewest == c.mateMoves ? ", shortest"
+                                                : ", none shorter than " + std::to_string(c.fewest))
+                    << "\n";
+        }
+      });
 }
 
 std::vector<const Candidate*> ChooseShipped(const std::vector<Candidate>& cands) {
@@ -225,11 +316,10 @@ std::vector<const Candidate*> ChooseShipped(const std::vector<Candidate>& cands)
   });
   if (proven.size() < kPuzzleCount) return proven;
   proven.resize(kPuzzleCount);
-  // Difficulty rises: by the length of the book's solution, then the proven mate, then book
-  // and number.
+  // Difficulty rises with the length of the proven mate; the books' order only among equals.
   std::stable_sort(proven.begin(), proven.end(), [](const Candidate* a, const Candidate* b) {
     auto key = [](const Candidate* c) {
-      return std::make_tuple(c->bookMoves(), c->mateMoves, c->bookRank, c->src.number);
+      return std::make_tuple(c->mateMoves, c->bookRank, c->src.number);
     };
     return key(a) < key(b);
   });

@@ -4,7 +4,9 @@
 //   GatherCandidates   step 1: the books' puzzles that may be won, deduplicated
 //   ProveCandidates    step 2: the provers, several threads, with the cache of earlier runs
 //   ReplayProofs       step 3: every proof played again on the game's engine
-//   ChooseShipped      step 4: the first two books whole, then the shortest mates of the rest
+//   ShortenProofs      step 4: how short each mate can be, every Red move tried
+//   ChooseShipped      step 5: the first two books whole, then the shortest mates of the rest,
+//                      ordered by the length of their mate
 #pragma once
 
 #include <cstdint>
@@ -25,9 +27,14 @@ struct Candidate {
   int engineMateIn = 0;          // the mate it found, 0 when it only saw the book line mate
   std::string fen;               // board field + " w"
   bool proven = false;
-  std::string method;  // "shortest" or "proof-number"
+  // The prover of the certificate: "deepening" (checks and mate threats first), "proof-number",
+  // or "full-width" (the shortness search, every move).
+  std::string method;
   std::string certificate;
-  int mateMoves = 0;
+  int mateMoves = 0;  // Red moves of the certificate's longest line
+  // The fewest Red moves a forced mate can take: every shorter mate was searched for with every
+  // Red move and shown not to exist. Equal to mateMoves when the certificate is a shortest mate.
+  int fewest = 1;
   int bookMoves() const { return static_cast<int>(src.solution.size() + 1) / 2; }
 };
 
@@ -46,6 +53,11 @@ void ProveCandidates(std::vector<Candidate>& cands, uint64_t budget, unsigned th
                      const std::string& cachePath);
 // A proof the engine refuses is searched again by proof numbers, else the candidate is dropped.
 void ReplayProofs(std::vector<Candidate>& cands, uint64_t budget, Problems& problems);
+// For every proven candidate, searches every Red move for a mate shorter than its certificate,
+// within `budget` nodes: a shorter mate (replayed on the engine) replaces the certificate, and
+// `fewest` records how far the search got. Cached like the proofs.
+void ShortenProofs(std::vector<Candidate>& cands, uint64_t budget, unsigned threads,
+                   const std::string& cachePath);
 // The proven candidates in shipping order: the first kPuzzleCount of them, ordered by rising
 // difficulty, when there are that many; otherwise all proven ones (the caller refuses to write).
 std::vector<const Candidate*> ChooseShipped(const std::vector<Candidate>& cands);
