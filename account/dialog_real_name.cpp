@@ -1,0 +1,7 @@
+#include "account/dialog_real_name.h"
+
+namespace account {
+
+void BuildDialogRealName(plat::GameObject*) {}
+
+}  // namespace account
