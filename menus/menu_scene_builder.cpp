@@ -8,6 +8,7 @@
 #include "data/timer_tools.h"
 #include "menus/game_menu_manager.h"
 #include "menus/page_view.h"
+#include "menus/promo_panels.h"
 #include "menus/public_manager_fun.h"
 #include "menus/ranking_panel.h"
 #include "menus/setting.h"
@@ -411,6 +412,7 @@ void RegisterMenuScene() {
   modes::RegisterCanJuTemplates();
   RegisterShopTemplates();
   RegisterSettingTemplates();
+  RegisterPromoTemplates();
   if (!plat::SceneManager::IsRegistered(kMenuSceneName))
     plat::SceneManager::Register(kMenuSceneName, BuildMenuScene);
   auto add = [](const char* path, plat::TemplateBuilder builder) {

@@ -1,0 +1,7 @@
+#include "menus/promo_panels.h"
+
+namespace menus {
+
+void RegisterPromoTemplates() {}
+
+}  // namespace menus
