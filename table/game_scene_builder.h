@@ -36,7 +36,7 @@
 //   prefabs/Tips/Tips                   the confirmation dialog
 //   prefabs/Effect/chi, jiangjun, juesha (and _tw), TipLife   the effects and the tip toast
 //   prefabs/NewUIBtn                    the resign button
-//   prefabs/Setting/Setting             a placeholder until the settings panel is written
+//   (prefabs/Setting/Setting, opened by the settings button, is registered with the menus)
 //   prefabs/MatchAni/GameMatchPanel     the matchmaking presentation of matched games
 //                                       (GameMatchPanel; its doors "StartAmni" with MatchAni)
 #pragma once

@@ -1,6 +1,7 @@
 // The templates the game table opens ("prefabs/..."; the list is in game_scene_builder.h): the
-// effects and the tip toast, the confirmation dialog, the resign button, the settings
-// placeholder, the matchmaking presentation and the two result panels.
+// effects and the tip toast, the confirmation dialog, the resign button, the matchmaking
+// presentation and the two result panels. The settings panel the table's settings button opens
+// comes with the menus (menus::RegisterSettingTemplates).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -117,33 +118,6 @@ void BuildNewUIBtnTemplate(GameObject* root) {
   root->AddComponent<Image>();
   AddText("Text", root, {0, -36}, {88, 26}, "", 18, kCream);
 }
-
-void BuildSettingTemplate(GameObject* root) {
-  // Placeholder: the settings panel (music, effects, board skins, level rewards) is not part of
-  // the game yet. This one only says so and closes.
-  Stretch(root);
-  AddShade(root, 0.5f);
-  Image* dialog = AddArt("Dialog", root, {0, 40}, {472, 312}, "UI/dialog_bg");
-  AddText("Caption", dialog->gameObject(), {0, 90}, {540, 60}, "设置", 38, kInk);
-  AddText("Text", dialog->gameObject(), {0, 0}, {540, 80}, "设置功能即将开放", 30, kInk);
-  AddArt("BtnColse", dialog->gameObject(), {290, 185}, {52, 52}, "UI/btn_close");
-}
-
-// Closes the placeholder settings panel (listeners are not copied with a template, so the copy
-// binds its own).
-class SettingPlaceholder : public plat::Component {
- public:
-  void Start() override {
-    // Without its close button the panel could not be left: a missing one is logged.
-    if (plat::Transform* close = transform()->FindOrLog("Dialog/BtnColse")) {
-      GameObject* self = gameObject();
-      plat::EventTriggerListener::Get(close->gameObject())->onClick = [self](GameObject*) {
-        if (auto* s = SoundManager::Ins()) s->PlayBtnSound();
-        plat::Destroy(self);
-      };
-    }
-  }
-};
 
 // ---- matchmaking ----
 
@@ -368,10 +342,6 @@ void game_scene_detail::RegisterGameTemplates() {
   plat::Templates::Register(kTemplateWinOrLoss, BuildWinOrLossTemplate);
   plat::Templates::Register(kTemplateTips, BuildTipsTemplate);
   plat::Templates::Register(kTemplateNewUIBtn, BuildNewUIBtnTemplate);
-  plat::Templates::Register(kTemplateSetting, [](GameObject* root) {
-    BuildSettingTemplate(root);
-    root->AddComponent<SettingPlaceholder>();
-  });
   plat::Templates::Register(kTemplateChi, [](GameObject* root) {
     EffectTemplate(root, "Effect/chi", {200, 200}, PopClip("chianim", 0.8f));
   });
