@@ -178,7 +178,6 @@ void GameMenuManager::MenuBtnFun(plat::GameObject* go) {
         shop->SetActive(true);
     }
     plat::Log("123");
-    Tips();
   } else if (name == "BtnHeadImage") {
     ButtonSound();
     if (PoolManager* pool = PoolManager::Ins()) pool->LoadPrefab(HomePanel, kSettingTemplate);

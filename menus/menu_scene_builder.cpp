@@ -329,6 +329,8 @@ void BuildMenuScene(plat::Scene&) {
   GameObject* shop = Node("ShopPanel", canvas);
   Stretch(shop);
   menu->ShopPanel = shop;
+  // Where the shop opens its board preview, over the shop.
+  Stretch(Node(kShopNodeName, canvas));
   BuildAnnouncement(canvas, menu);
   GameObject* tips = Node("GameTipObj", canvas, {0, -200}, {720, 200});
   menu->GameTipObj = tips;
@@ -347,32 +349,6 @@ void BuildTipLifeTemplate(GameObject* root) {
   frame->raycastTarget = false;
   AddLabel("Text", frame->gameObject(), {0, 0}, Vec2{370, 90} * kArt, "", 32, Color::White());
   root->AddComponent<::Tipslife>()->obj = frame->gameObject();
-}
-
-// Placeholder: the shop (gold, props, boards) is not part of the game yet. Its close button
-// gives the home panel back.
-class ShopPlaceholder : public plat::Component {
- public:
-  void Start() override {
-    plat::Transform* close = transform()->FindRecursive("BtnColse");
-    if (!close) return;
-    GameObject* self = gameObject();
-    plat::EventTriggerListener::Get(close->gameObject())->onClick = [self](GameObject*) {
-      if (auto* s = SoundManager::Ins()) s->PlayBtnSound();
-      plat::Destroy(self);
-      if (GameMenuManager* menu = GameMenuManager::Ins()) menu->setActiveHomel(true);
-    };
-  }
-};
-
-void BuildShopTemplate(GameObject* root) {
-  Stretch(root);
-  AddShade(root, 0.5f);
-  Image* dialog = AddArt("Dialog", root, {0, 40}, {472, 312}, "UI/dialog_bg");
-  AddLabel("Caption", dialog->gameObject(), {0, 90}, {540, 60}, "商城", 38, kInk);
-  AddLabel("Text", dialog->gameObject(), {0, 0}, {540, 80}, "商城即将开放", 30, kInk);
-  AddArt("BtnColse", dialog->gameObject(), {290, 185}, {52, 52}, "UI/btn_close");
-  root->AddComponent<ShopPlaceholder>();
 }
 
 void BuildRankRuleTemplate(GameObject* root) {
@@ -419,7 +395,6 @@ void RegisterMenuScene() {
     if (!plat::Templates::IsRegistered(path)) plat::Templates::Register(path, std::move(builder));
   };
   add(kTemplateTipLife, BuildTipLifeTemplate);
-  add(kTemplateShopPanel, BuildShopTemplate);
   add(kTemplateRankRule, BuildRankRuleTemplate);
   add(kTemplateQuitTips, BuildQuitTemplate);
 }

@@ -24,6 +24,7 @@
 //     TopMenuObj      headObj (BtnHeadImage, name, duan, level, TImage, YImage), GameScealObj,
 //                     SettingBtn
 //     ShopPanel       the parent of the shop
+//     ShopNode        the parent of the shop's board preview
 //     GGPanel         the announcement (closeGGBtn); hidden
 //     GameTipObj      the parent of the coming-soon tip
 //     ProGressImg     the fade before the table
@@ -33,7 +34,8 @@
 //
 // Templates registered here (with the table's, RegisterGameScene):
 //   prefabs/Tips/TIpLife     the tip toast (Tipslife, the same toast as the table's)
-//   prefabs/Shop/ShopPanel   a placeholder until the shop is written
+//   prefabs/Shop/ShopPanel   the shop (ShopScipts) and prefabs/Shop/ShowBigPanl, its board
+//                            preview (RegisterShopTemplates, menus/shop_templates.cpp)
 //   prefabs/Rank/rankRule    the ranked ladder's rules (rankRule)
 //   prefabs/Menu/QuitTips    "quit the game?" (MenuQuitTips)
 //   prefabs/CanJu/LevelPanel the puzzle's level panel (modes::RegisterCanJuTemplates)

@@ -367,8 +367,13 @@ void GamePadUI::UpdatePadImage() {
   if (pad == "pad1") index = 0;
   if (pad == "pad2") index = 1;
   if (pad == "pad3") index = 2;
-  if (index < 0 || !PadImageObj) return;
-  if (auto* loc = LocalizationManager::Ins(); loc && loc->GetIsTW()) index += 3;
+  if (index < 0 && pad != "pad4") return;
+  if (!PadImageObj) return;
+  if (pad == "pad4") {
+    index = 6;  // one picture in both scripts: the fourth board carries no river text
+  } else if (auto* loc = LocalizationManager::Ins(); loc && loc->GetIsTW()) {
+    index += 3;
+  }
   if (index < static_cast<int>(PadSprites.size())) PadImageObj->sprite = PadSprites[index];
 }
 
@@ -530,6 +535,14 @@ bool GamePadUI::OnQuitRequest(plat::QuitReason reason) {
   if (reason == plat::QuitReason::WindowClose) {
     if (!inGame) return false;  // nothing is lost
     if (!open) OpenTips("quitProgram", L("niquedingtuichuyouxima"));
+    return true;
+  }
+  // The shop opened from the gold count goes first, as its close button would.
+  plat::Transform* node = transform()->Find(kShopNodeName);
+  if (plat::Transform* shop = node ? node->Find(kShopObjectName) : nullptr;
+      shop && shop->gameObject()->activeSelf()) {
+    ButtonSound();
+    plat::Destroy(shop->gameObject());
     return true;
   }
   if (open) {

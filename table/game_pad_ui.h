@@ -45,6 +45,10 @@
 
 class Tips;
 
+// Where the shop opened from the gold count lives (GoldScripts), and its object's name.
+inline constexpr const char* kShopNodeName = "ShopNode";
+inline constexpr const char* kShopObjectName = "ShopPanel";
+
 class GamePadUI : public plat::Singleton_<GamePadUI> {
  public:
   GamePadUI();
@@ -86,9 +90,9 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   // A confirmation dialog from TipsPrefab under this interface, or null without the template.
   Tips* OpenTips(const std::string& where, const std::string& text);
   // The back key and the window's close button while this table is up (the quit guard): the
-  // back key cancels an open question, else asks what the exit button asks, and after the game
-  // leads back to the menu; the close button asks before a game in progress is lost. True when
-  // the request was taken over.
+  // back key closes an open shop, cancels an open question, else asks what the exit button asks,
+  // and after the game leads back to the menu; the close button asks before a game in progress is
+  // lost. True when the request was taken over.
   bool OnQuitRequest(plat::QuitReason reason);
 
   // ---- Effects and results ----
@@ -125,9 +129,11 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   plat::Ref<plat::GameObject> QipuTitle;            // title of a replayed record
   plat::Ref<plat::GameObject> PublicPanelObj;       // parent of matchmaking and result panels
   plat::Ref<plat::GameObject> ChessObj;
-  plat::Ref<plat::Image> PadImageObj;   // the board image
-  std::vector<std::string> PadSprites;  // six board skins (3 simplified, 3 traditional)
-  plat::Ref<plat::Image> ProGressImg;   // full-screen fade image
+  plat::Ref<plat::Image> PadImageObj;  // the board image
+  // The board skins: 0-2 "pad1"-"pad3", 3-5 the same lettered in traditional characters, 6
+  // "pad4" (no river text, one picture for both).
+  std::vector<std::string> PadSprites;
+  plat::Ref<plat::Image> ProGressImg;  // full-screen fade image
   plat::Ref<plat::GameObject> ShowAni;
   std::string NewUIBtn;                   // template of the resign button
   std::vector<std::string> PublicSprite;  // [0]: the resign button's sprite

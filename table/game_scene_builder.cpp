@@ -19,6 +19,7 @@
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
 #include "table/game_scene_parts.h"
+#include "table/gold_scripts.h"
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
 #include "table/tag.h"
@@ -252,10 +253,19 @@ void BuildGameScene(plat::Scene&) {
   Image* titles = AddImage("Titles", canvasObj, {0, 585 - kTop}, {300, 76}, "UI/title_bg");
   ToTop(titles->gameObject());
   Text* titleText = AddText("Text", titles->gameObject(), {0, 2}, {300, 76}, "", 32, kCream);
-  GameObject* gold = Node("Gold", titles->gameObject(), {0, -82}, {200, 44});
-  AddArt("Coin", gold, {-60, 0}, {32, 32}, "UI/coin")->raycastTarget = false;
-  Text* goldNum =
-      AddText("GoldNum", gold, {40, 0}, {140, 44}, "0", 26, kGoldText, TextAnchor::MiddleLeft);
+  // A tap on the gold opens the shop (GoldScripts): a clear hit area over the coin and count,
+  // with a plus that says so.
+  Image* gold =
+      AddImage("Gold", titles->gameObject(), {0, -82}, {200, 44}, "UI/white", Color{1, 1, 1, 0});
+  AddArt("Coin", gold->gameObject(), {-60, 0}, {32, 32}, "UI/coin")->raycastTarget = false;
+  Text* goldNum = AddText("GoldNum", gold->gameObject(), {30, 0}, {120, 44}, "0", 26, kGoldText,
+                          TextAnchor::MiddleLeft);
+  goldNum->raycastTarget = false;
+  Image* plus = AddArt("AddGold", gold->gameObject(), {100, 0}, {26, 26}, "UI/badge");
+  plus->raycastTarget = false;
+  AddText("Text", plus->gameObject(), {0, 1}, Vec2{26, 26} * kArt, "+", 24, Color::White())
+      ->raycastTarget = false;
+  gold->gameObject()->AddComponent<GoldScripts>();
 
   Image* back = AddArt("BackBtn", canvasObj, {326, 600 - kTop}, {42, 42}, "UI/btn_close");
   ToTop(back->gameObject());
@@ -342,6 +352,8 @@ void BuildGameScene(plat::Scene&) {
 
   GameObject* publicPanel = Node("PublicPanel", canvasObj);
   Stretch(publicPanel);
+  // The shop from the gold count, and its board preview.
+  Stretch(Node(kShopNodeName, canvasObj));
 
   Text* logBtn = AddText("LogBtn", canvasObj, {-320, -630 + kTop}, {60, 20}, "日志", 14, kCream);
   ToFoot(logBtn->gameObject());
@@ -368,7 +380,7 @@ void BuildGameScene(plat::Scene&) {
   ui->PublicPanelObj = publicPanel;
   ui->ChessObj = board.chess;
   ui->PadImageObj = board.pad->GetComponent<Image>();
-  ui->PadSprites = {"pad1", "pad2", "pad3", "pad1_tw", "pad2_tw", "pad3_tw"};
+  ui->PadSprites = {"pad1", "pad2", "pad3", "pad1_tw", "pad2_tw", "pad3_tw", "pad4"};
   ui->ProGressImg = fade;
   ui->ShowAni = showAni;
   ui->NewUIBtn = kTemplateNewUIBtn;
