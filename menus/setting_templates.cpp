@@ -26,11 +26,9 @@ constexpr Color kMuted{0.42f, 0.28f, 0.16f, 1};
 
 // A switch: the "off" picture with the "on" picture over it while on.
 void AddSwitch(const std::string& name, GameObject* parent, Vec2 pos) {
-  Image* off = AddArt(name, parent, pos, {100, 34}, "UI/toggle_off");
-  AddLabel("Text", off->gameObject(), {0, 2}, Vec2{100, 34} * kArt, "关", 24, kInk);
-  Image* on = AddArt("Checkmark", off->gameObject(), {}, {100, 34}, "UI/toggle_on");
+  Image* off = AddArt(name, parent, pos, {100, 34}, "UI/setting/switch_off");
+  Image* on = AddArt("Checkmark", off->gameObject(), {}, {100, 34}, "UI/setting/switch_on");
   on->raycastTarget = false;
-  AddLabel("Text", on->gameObject(), {0, 2}, Vec2{100, 34} * kArt, "开", 24, kCream);
   off->gameObject()->AddComponent<plat::Toggle>()->graphic = on;
 }
 
@@ -151,7 +149,7 @@ void BuildRewardItem(GameObject* root) {
   GameObject* c = card->gameObject();
   AddImage("reward", c, {0, 8}, {60, 60}, "UI/setting/icon_hint")->raycastTarget = false;
   AddLabel("Text", c, {0, -40}, {110, 30}, "", 24, kGoldText);
-  AddLabel("Level", c, {-40, 44}, {40, 26}, "", 18, kCream);
+  AddLabel("Level", c, {-36, 40}, {36, 24}, "", 17, kCream);
   Image* dim = AddImage("rewardedImage", c, {}, {120, 120}, "UI/setting/card_taken");
   dim->raycastTarget = false;
   dim->gameObject()->SetActive(false);

@@ -1,7 +1,7 @@
 # Usage: /usr/bin/python3 tools/art/gen_setting.py   (writes assets/UI/setting/*.png)
 """Settings panel pictures: the personal page's frame, the statistics plate, the reward strip's
 well and its bar, the reward card with its taken shade and seal, the level markers on the bar and
-the three reward icons.
+the three reward icons, and the two sound switches.
 
 The page is the level menu's lacquer-and-wood frame with a lacquer band for its title; the
 statistics sit on a paper plate, the rewards in a dark wood well. A card waiting to be taken
@@ -122,6 +122,15 @@ def level_dot(reached, n=44):
     return reduce(c, (n, n))
 
 
+def switch(on, w=100, h=34):
+    """A sound switch at its shown size, captioned 开 on red lacquer or 关 on cream."""
+    c = gu.toggle(w - 6, h - 6, on)
+    colour = gu.CREAM if on else gu.INK
+    m = xa.text_mask("开" if on else "关", xa.FONT_KAI_BOLD, 20, (w, h), (w / 2, h / 2 - 2))
+    xa.paint(c, m, colour, 1.0)
+    return c
+
+
 def main():
     xa.save(panel_bg(), "UI/setting/panel_bg")
     xa.save(paper_plate(440, 152, 611), "UI/setting/stats_bg")
@@ -136,6 +145,8 @@ def main():
     xa.save(gu.prop_icon(60, gu.icon_hint, (250, 190, 70), (210, 120, 20)), "UI/setting/icon_hint")
     xa.save(gu.prop_icon(60, gu.icon_undo, (90, 160, 230), (40, 90, 170)), "UI/setting/icon_undo")
     xa.save(gu.coin(64), "UI/setting/icon_gold")
+    xa.save(switch(True), "UI/setting/switch_on")
+    xa.save(switch(False), "UI/setting/switch_off")
 
 
 if __name__ == "__main__":
