@@ -1,6 +1,7 @@
 #include "platform/services/crypto.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <memory>
 
@@ -65,6 +66,21 @@ std::array<uint8_t, 16> Md5(ByteView data) {
 
 std::string Md5Hex(ByteView data) {
   return ToHex(Md5(data));
+}
+
+std::array<uint8_t, 32> HmacSha256(ByteView key, ByteView data) {
+  std::array<uint8_t, 32> mac{};
+  unsigned int len = 0;
+  // OpenSSL reads a null key pointer as "no key given"; an empty key is a valid key of zero
+  // bytes, so it is passed as a pointer to something.
+  static const uint8_t kNoBytes = 0;
+  HMAC(EVP_sha256(), key.empty() ? &kNoBytes : key.data(), static_cast<int>(key.size()),
+       data.empty() ? &kNoBytes : data.data(), data.size(), mac.data(), &len);
+  return mac;
+}
+
+std::string HmacSha256Hex(ByteView key, ByteView data) {
+  return ToHex(HmacSha256(key, data));
 }
 
 std::optional<Bytes> AesCbcEncrypt(ByteView key, ByteView iv, ByteView plain, Padding padding) {

@@ -1,8 +1,10 @@
-// Digests and ciphers on OpenSSL: MD5 for request signatures and device digests, AES-128-CBC
-// with PKCS#7 padding for the encrypted data tables, Base64 for keys kept as text.
+// Digests and ciphers on OpenSSL: MD5 for request signatures and device digests, HMAC-SHA-256
+// for keyed digests of what must not be kept in the clear, AES-128-CBC with PKCS#7 padding for
+// the encrypted data tables, Base64 for keys kept as text.
 //
 //   Index
 //     Md5, Md5Hex              digest of bytes (a UTF-8 text is its bytes)
+//     HmacSha256, ...Hex       keyed digest (RFC 2104 over SHA-256); any key length
 //     AesCbcEncrypt/Decrypt    AES-128 in CBC mode, key and IV of 16 bytes each
 //     Base64Encode/Decode      standard alphabet with "=" padding
 //
@@ -42,6 +44,10 @@ std::string Md5Hex(ByteView data);  // 32 lower-case hex digits
 inline std::string Md5Hex(std::string_view text) {
   return Md5Hex(AsBytes(text));
 }
+
+// HMAC-SHA-256
+std::array<uint8_t, 32> HmacSha256(ByteView key, ByteView data);
+std::string HmacSha256Hex(ByteView key, ByteView data);  // 64 lower-case hex digits
 
 // AES-128-CBC
 enum class Padding { Pkcs7, None };  // None: input must be whole 16-byte blocks

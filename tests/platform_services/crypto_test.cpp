@@ -1,4 +1,4 @@
-// MD5, AES-128-CBC and Base64 against published vectors.
+// MD5, HMAC-SHA-256, AES-128-CBC and Base64 against published vectors.
 #include "platform/services/crypto.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,38 @@ TEST(Crypto, Md5MatchesTheRfc1321Suite) {
   std::string chinese = "张三";
   EXPECT_EQ(plat::Md5Hex(chinese), plat::Md5Hex(Bytes(chinese.begin(), chinese.end())));
   EXPECT_EQ(plat::Md5Hex(chinese).size(), 32u);
+}
+
+// RFC 4231, test cases 1-4, 6 and 7 (case 5 is a truncated output): short and long keys, a
+// key longer than SHA-256's 64-byte block (hashed first), data longer than a block.
+TEST(Crypto, HmacSha256MatchesTheRfc4231Suite) {
+  const std::string longKeyData =
+      "This is a test using a larger than block-size key and a larger than block-size data. The "
+      "key needs to be hashed before being used by the HMAC algorithm.";
+  struct {
+    Bytes key;
+    std::string data, mac;
+  } cases[] = {
+      {Bytes(20, 0x0b), "Hi There",
+       "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+      {Hex("4a656665"), "what do ya want for nothing?",
+       "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+      {Bytes(20, 0xaa), std::string(50, '\xdd'),
+       "773ea91e36800e46854db8ebd09181a72959098b3ef8c122d9635514ced565fe"},
+      {Hex("0102030405060708090a0b0c0d0e0f10111213141516171819"), std::string(50, '\xcd'),
+       "82558a389a443c0ea4cc819899f2083a85f0faa3e578f8077a2e3ff46729665b"},
+      {Bytes(131, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
+       "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+      {Bytes(131, 0xaa), longKeyData,
+       "9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plat::HmacSha256Hex(c.key, plat::AsBytes(c.data)), c.mac) << c.mac;
+    EXPECT_EQ(plat::ToHex(plat::HmacSha256(c.key, plat::AsBytes(c.data))), c.mac);
+  }
+  // Empty key and empty data are values like any other, not "no key".
+  EXPECT_EQ(plat::HmacSha256Hex({}, {}),
+            "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
 }
 
 // NIST SP 800-38A, F.2.1 and F.2.2: CBC-AES128.
