@@ -1,0 +1,141 @@
+#include "data/db_manager.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "data/file_replace.h"
+#include "platform/base/log.h"
+#include "platform/services/system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first 16 bytes of every SQLite 3 file. SQLite takes an empty file for an empty database,
+// so the header is checked before SQLite is asked.
+constexpr char kSqliteHeader[] = "SQLite format 3";  // and its terminating zero: 16 bytes
+
+bool HasSqliteHeader(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  char head[sizeof kSqliteHeader] = {};
+  size_t n = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return n == sizeof head && std::memcmp(head, kSqliteHeader, sizeof head) == 0;
+}
+
+}  // namespace
+
+DBManager::~DBManager() {
+  // A manager that never woke gets no OnDestroy; its connection is closed all the same.
+  if (connection) CloseDB();
+}
+
+std::string DBManager::SourcePath() const {
+  return plat::AssetFolder() + "/" + dbName + ".db";
+}
+
+std::string DBManager::DestinationPath() const {
+  return plat::DataFolder() + "/" + dbName + ".db";
+}
+
+bool DBManager::IsSoundDatabase(const std::string& path, std::string* why) {
+  if (!HasSqliteHeader(path)) {
+    if (why) *why = "not a SQLite file";
+    return false;
+  }
+  // A short-lived read-only connection of its own: the kept connection runs no statement.
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string report;
+  sqlite3_stmt* check = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(5)", -1, &check, nullptr);
+  if (rc == SQLITE_OK) {
+    // One row "ok", or a row per fault found (the first five).
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+      const char* line = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      if (line && std::strcmp(line, "ok") == 0) continue;
+      report += (report.empty() ? "" : "; ") + std::string(line ? line : "?");
+    }
+    if (rc != SQLITE_DONE && report.empty()) report = sqlite3_errmsg(db);
+  } else {
+    report = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  }
+  sqlite3_finalize(check);
+  sqlite3_close(db);
+  if (report.empty()) return true;
+  if (why) *why = report;
+  return false;
+}
+
+bool DBManager::ProvideCopy() {
+  const std::string source = SourcePath();
+  const std::string destination = DestinationPath();
+  std::error_code ec;
+  if (fs::exists(destination, ec)) {
+    std::string why;
+    if (IsSoundDatabase(destination, &why)) {
+      plat::Log("文件已经存在");
+      return true;
+    }
+    std::string error;
+    std::string aside = data::KeepAside(destination, &error);
+    if (aside.empty()) {
+      plat::LogError("DB: the copy '" + destination + "' is damaged (" + why +
+                     ") and cannot be moved aside (" + error + ")");
+      return false;
+    }
+    plat::LogWarning("DB: the copy '" + destination + "' was damaged (" + why + "); kept as '" +
+                     aside + "', copying the shipped file again");
+  }
+  std::string error;
+  std::optional<std::string> bytes = data::ReadWholeFile(source, &error);
+  if (!bytes) {
+    plat::LogError("DB: " + error);
+    return false;
+  }
+  if (!data::ReplaceFile(destination, *bytes, &error)) {
+    plat::LogError("DB: " + error);
+    return false;
+  }
+  return true;
+}
+
+bool DBManager::OpenConnectionDB() {
+  if (connection) return true;
+  const std::string path = DestinationPath();
+  std::error_code ec;
+  if (!fs::exists(path, ec) && !ProvideCopy()) return false;
+  plat::Log("数据库文件地址 =data source=" + path);
+  // Read-write and never created here: a missing file is an error, not a new empty database.
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    plat::LogError("DB: cannot open '" + path +
+                   "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    sqlite3_close(db);
+    return false;
+  }
+  connection = db;
+  return true;
+}
+
+void DBManager::CloseDB() {
+  if (mSqliteCommand) {
+    if (connection) sqlite3_interrupt(connection);
+    sqlite3_finalize(mSqliteCommand);
+    mSqliteCommand = nullptr;
+  }
+  if (mSqliteDataReader) {
+    sqlite3_finalize(mSqliteDataReader);
+    mSqliteDataReader = nullptr;
+  }
+  if (connection) {
+    sqlite3_close_v2(connection);
+    connection = nullptr;
+  }
+  plat::Log("关闭数据库");
+}
