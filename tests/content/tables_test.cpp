@@ -38,6 +38,7 @@ const nlohmann::json& Records() {
 
 struct Certificate {
   int mateMoves = 0;
+  int fewest = 0;  // every shorter mate shown impossible
   std::string method, moves;
 };
 
@@ -52,7 +53,7 @@ std::map<int, Certificate> Certificates() {
     std::istringstream fields(line);
     int id = 0;
     Certificate c;
-    fields >> id >> c.mateMoves >> c.method >> c.moves;
+    fields >> id >> c.mateMoves >> c.fewest >> c.method >> c.moves;
     out[id] = c;
   }
   return out;
@@ -107,16 +108,37 @@ TEST(PuzzleTable, EveryPuzzleIsAForcedWinForRed) {
     EXPECT_EQ(check.error, "") << "puzzle " << id;
     EXPECT_EQ(check.mateMoves, it->second.mateMoves) << "puzzle " << id;
     EXPECT_LE(check.mateMoves, content::kMaxMateMoves);
+    EXPECT_GE(it->second.fewest, 1) << "puzzle " << id;
+    EXPECT_LE(it->second.fewest, it->second.mateMoves) << "puzzle " << id;
   }
 }
 
-// The proofs themselves are found again from scratch for a fixed sample, so the certificates
-// are not taken on trust from the converter.
-TEST(PuzzleTable, SampleIsProvenAgainFromScratch) {
+// The first pages teach and the last ones challenge: the rows rise with the length of the mate,
+// and every puzzle has a title of its own.
+TEST(PuzzleTable, RowsRiseWithTheMateLengthAndTitlesAreDistinct) {
   std::map<int, Certificate> certs = Certificates();
-  content::MateProver quick(18);
+  std::set<std::string> titles;
+  int previous = 0;
+  for (const nlohmann::json& row : Puzzles()) {
+    int id = row.at("_id").get<int>();
+    EXPECT_GE(certs[id].mateMoves, previous) << "puzzle " << id;
+    previous = certs[id].mateMoves;
+    EXPECT_TRUE(titles.insert(row.at("title").get<std::string>()).second)
+        << "puzzle " << id << " shares its title " << row.at("title");
+  }
+  EXPECT_EQ(certs[1].mateMoves, 1);
+  EXPECT_GE(certs[550].mateMoves, 10);
+}
+
+// The proofs themselves are found again from scratch for a fixed sample, each by the prover that
+// found it, so the certificates are not taken on trust from the converter; where the sample
+// claims a short mate is the shortest, the claim is searched again too.
+TEST(PuzzleTable, SampleIsProvenAgainFromScratch) {
+  using Reach = content::MateProver::Reach;
+  std::map<int, Certificate> certs = Certificates();
+  content::MateProver quick(20);
   content::PnProver pn;
-  int sampled = 0;
+  int sampled = 0, shortestChecked = 0;
   for (const nlohmann::json& row : Puzzles()) {
     int id = row.at("_id").get<int>();
     if (id % 50 != 7) continue;
@@ -124,19 +146,30 @@ TEST(PuzzleTable, SampleIsProvenAgainFromScratch) {
     content::Board b;
     ASSERT_TRUE(b.SetFen(fen)) << fen;
     content::ProofNode tree;
-    int mate = 0;
-    const std::string& method = certs[id].method;
-    bool found =
-        method == "shortest"
-            ? quick.Prove(b, content::ProverLimits{content::kMaxMateMoves, 6, 100000}, tree, mate)
-            : pn.Prove(b, content::kMaxMateMoves, 12000000, tree);
-    ASSERT_TRUE(found) << "puzzle " << id;
+    int mate = 0, fewest = 0;
+    const Certificate& c = certs[id];
+    bool found = false;
+    if (c.method == "deepening") {
+      found = quick.Prove(b, content::ProverLimits{content::kMaxMateMoves, 6, 100000}, tree, mate);
+    } else if (c.method == "proof-number") {
+      found = pn.Prove(b, content::kMaxMateMoves, 12000000, tree);
+    } else if (c.method == "full-width") {
+      found =
+          quick.ShortestMate(b, c.mateMoves, 20000000, tree, fewest, c.mateMoves) == Reach::Mate;
+    }
+    ASSERT_TRUE(found) << "puzzle " << id << " by " << c.method;
     content::CertificateCheck check =
         content::CheckCertificate(fen, content::WriteCertificate(tree));
     EXPECT_EQ(check.error, "") << "puzzle " << id;
+    if (c.fewest == c.mateMoves && c.mateMoves <= 5) {
+      EXPECT_EQ(quick.ShortestMate(b, c.mateMoves - 1, 20000000, tree, fewest), Reach::NoMate)
+          << "puzzle " << id << " is said to have no mate shorter than " << c.mateMoves;
+      ++shortestChecked;
+    }
     ++sampled;
   }
   EXPECT_EQ(sampled, 11);
+  EXPECT_GE(shortestChecked, 3);
 }
 
 TEST(RecordTable, SevenCategoriesOfFortyToTwoHundred) {

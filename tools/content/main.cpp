@@ -120,9 +120,9 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
         "first pages teach and the last pages challenge. A title two puzzles share gets its book "
         "(or its number in the book) in brackets.\n\n"
      << "Regenerate with `xq-content <data>/raw/walker8088-cchess assets/datajson "
-        "tests/content/puzzle_certificates.tsv --budget 40000000 --threads 12 --cache <file>`; "
-        "the full search takes about an hour on twelve cores, a run with a filled cache a "
-        "second.\n\n"
+        "tests/content/puzzle_certificates.tsv --budget 40000000 --threads 10 --cache <file>`; "
+        "the full search (proofs, then the shortness search) takes about a quarter of an hour "
+        "with ten threads, a run with a filled cache a few seconds.\n\n"
      << "| Book | Candidates | Proven | Shipped |\n|---|---|---|---|\n";
   for (const auto& [book, n] : triedByBook) {
     md << "| " << book << " | " << n << " | " << provenByBook[book] << " | " << shippedByBook[book]
