@@ -4,6 +4,8 @@
 #include "data/json_manager.h"
 #include "menus/menu_scene_builder.h"
 #include "menus/public_manager_fun.h"
+#include "menus/shop_scipts.h"
+#include "menus/show_big_panl.h"
 #include "platform/base/log.h"
 #include "platform/scene/event_system.h"
 #include "platform/scene/transform.h"
@@ -365,10 +367,20 @@ void GameMenuManager::AskQuit() {
 
 void GameMenuManager::Update() {
   if (!plat::Input::GetKeyDown(plat::Key::Escape) || loading_) return;
-  // What lies over the home panel closes first: the announcement, the shop, the settings.
+  // What lies over the home panel closes first: the announcement, the shop's board preview, the
+  // shop, the settings.
   if (GGPanel && GGPanel->activeSelf()) {
     CloseGG();
     return;
+  }
+  // The shop's board preview closes before the shop.
+  if (plat::GameObject* node = plat::GameObject::Find(menus::kShopNodeName)) {
+    for (int i = 0; i < node->childCount(); ++i) {
+      if (node->child(i)->GetComponent<ShowBigPanl>()) {
+        plat::Destroy(node->child(i));
+        return;
+      }
+    }
   }
   if (plat::GameObject* shop = ShopPanel ? FirstChild(ShopPanel) : nullptr;
       shop && shop->activeSelf()) {

@@ -10,6 +10,7 @@
 #include "data/timer_tools.h"
 #include "menus/game_menu_manager.h"
 #include "menus/public_manager_fun.h"
+#include "menus/show_big_panl.h"
 #include "platform/base/log.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/tween_shortcuts.h"
@@ -158,6 +159,11 @@ void ShopScipts::Awake() {
 
 void ShopScipts::OnDestroy() {
   slide_.Kill();
+  // A board preview belongs to the shop: it goes with it.
+  if (plat::GameObject* node = plat::GameObject::Find(menus::kShopNodeName)) {
+    for (int i = 0; i < node->childCount(); ++i)
+      if (node->child(i)->GetComponent<ShowBigPanl>()) plat::Destroy(node->child(i));
+  }
 }
 
 void ShopScipts::Start() {

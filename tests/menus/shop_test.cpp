@@ -342,6 +342,20 @@ TEST_F(ShopTest, PreviewShowsTheTappedBoardAndATapCloses) {
   Wait(0.05);
   EXPECT_EQ(node->childCount(), 0);
   EXPECT_NE(ShopScipts::Ins(), nullptr) << "the shop stays";
+  // The back key closes the preview first, then the shop; a shop closed under an open preview
+  // takes it along.
+  Tap(shop->BuyPanl2Obj[0]->child(1));
+  Wait(0.05);
+  Key(plat::Key::Escape);
+  Wait(0.05);
+  EXPECT_EQ(node->childCount(), 0);
+  ASSERT_NE(ShopScipts::Ins(), nullptr);
+  Tap(shop->BuyPanl2Obj[0]->child(1));
+  Wait(0.05);
+  shop->CloseBtnFun();
+  Wait(0.05);
+  EXPECT_EQ(node->childCount(), 0);
+  EXPECT_EQ(ShopScipts::Ins(), nullptr);
 }
 
 // ---- gold packs and the channel ----
