@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -17,13 +19,10 @@ namespace fs = std::filesystem;
 // so the header is checked before SQLite is asked.
 constexpr char kSqliteHeader[] = "SQLite format 3";  // and its terminating zero: 16 bytes
 
-bool HasSqliteHeader(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  char head[sizeof kSqliteHeader] = {};
-  size_t n = std::fread(head, 1, sizeof head, file);
-  std::fclose(file);
-  return n == sizeof head && std::memcmp(head, kSqliteHeader, sizeof head) == 0;
+// SQLite's answers that are about the file itself rather than about reaching it.
+bool MeansDamaged(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
 }
 
 }  // namespace
@@ -41,18 +40,26 @@ std::string DBManager::DestinationPath() const {
   return plat::DataFolder() + "/" + dbName + ".db";
 }
 
-bool DBManager::IsSoundDatabase(const std::string& path, std::string* why) {
-  if (!HasSqliteHeader(path)) {
-    if (why) *why = "not a SQLite file";
-    return false;
+DBManager::CopyState DBManager::CheckCopy(const std::string& path, std::string* why) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    *why = std::string("cannot read it: ") + std::strerror(errno);
+    return CopyState::Unreadable;
+  }
+  char head[sizeof kSqliteHeader] = {};
+  const size_t n = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  if (n != sizeof head || std::memcmp(head, kSqliteHeader, sizeof head) != 0) {
+    *why = "not a SQLite file";
+    return CopyState::Damaged;
   }
   // A short-lived read-only connection of its own: the kept connection runs no statement.
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  std::string report;
   sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(5)", -1, &check, nullptr);
+  std::string report;
   if (rc == SQLITE_OK) {
     // One row "ok", or a row per fault found (the first five).
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
@@ -60,15 +67,15 @@ bool DBManager::IsSoundDatabase(const std::string& path, std::string* why) {
       if (line && std::strcmp(line, "ok") == 0) continue;
       report += (report.empty() ? "" : "; ") + std::string(line ? line : "?");
     }
-    if (rc != SQLITE_DONE && report.empty()) report = sqlite3_errmsg(db);
-  } else {
-    report = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
+  if (rc != SQLITE_OK && report.empty()) report = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_finalize(check);
   sqlite3_close(db);
-  if (report.empty()) return true;
-  if (why) *why = report;
-  return false;
+  if (report.empty()) return CopyState::Sound;
+  *why = report;
+  // Faults the check lists are in the file; an error code is only when it names damage.
+  return rc == SQLITE_OK || MeansDamaged(rc) ? CopyState::Damaged : CopyState::Unreadable;
 }
 
 bool DBManager::ProvideCopy() {
@@ -77,9 +84,15 @@ bool DBManager::ProvideCopy() {
   std::error_code ec;
   if (fs::exists(destination, ec)) {
     std::string why;
-    if (IsSoundDatabase(destination, &why)) {
+    const CopyState state = CheckCopy(destination, &why);
+    if (state == CopyState::Sound) {
       plat::Log("文件已经存在");
       return true;
+    }
+    if (state == CopyState::Unreadable) {
+      plat::LogError("DB: cannot check the copy '" + destination + "' (" + why +
+                     "); left as it is");
+      return false;
     }
     std::string error;
     std::string aside = data::KeepAside(destination, &error);

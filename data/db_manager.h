@@ -18,7 +18,8 @@
 // renamed), so a start killed in the middle never leaves half a database. A copy that is not a
 // SQLite file, or fails SQLite's integrity check (a truncated file does), is moved aside as
 // "chess.db.corrupt-<time>" and copied again, with one log line. A sound copy is left as it is
-// (so an update of the game does not replace it). Main thread only.
+// (so an update of the game does not replace it), and so is one that cannot be read now (an
+// error line, no connection). Main thread only.
 #pragma once
 
 #include <string>
@@ -49,9 +50,12 @@ class DBManager : public plat::Singleton_<DBManager> {
   bool ProvideCopy();
   std::string SourcePath() const;       // asset folder + "/" + dbName + ".db"
   std::string DestinationPath() const;  // data folder + "/" + dbName + ".db"
-  // Whether the file at `path` is a SQLite database that passes its integrity check; when not,
-  // `why` says what is wrong.
-  static bool IsSoundDatabase(const std::string& path, std::string* why);
+  // What the file at `path` is: a SQLite database that passes its integrity check, a damaged
+  // one (not SQLite, or failing the check), or one that cannot be read now (no permission, held
+  // by another process, an I/O error), which says nothing about the file. `why` says what is
+  // wrong.
+  enum class CopyState { Sound, Damaged, Unreadable };
+  static CopyState CheckCopy(const std::string& path, std::string* why);
 
   void OnDestroy() override { CloseDB(); }
 

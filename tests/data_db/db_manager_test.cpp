@@ -179,6 +179,26 @@ TEST_F(RecordsDatabase, DamagedCopyIsKeptAsideAndCopiedAgain) {
   }
 }
 
+// A copy another process holds locked cannot be checked now; that says nothing about the file,
+// which is left exactly as it is.
+TEST_F(RecordsDatabase, CopyThatCannotBeCheckedNowIsLeftAlone) {
+  Start();
+  Stop();
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(copy().c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  plat::ScopedLogCapture capture;
+  DBManager* db = Start();
+  EXPECT_EQ(Count(capture, plat::LogLevel::Error), 1);
+  EXPECT_EQ(CountContaining(capture, "left as it is"), 1);
+  EXPECT_EQ(db->connection, nullptr);
+  EXPECT_EQ(FilesStarting(dataDir(), "chess.db"), std::vector<std::string>{"chess.db"});
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(ReadBytes(copy()), shipped_);
+}
+
 TEST_F(RecordsDatabase, StaleTemporaryFileOfAKilledCopyIsNotTakenForTheDatabase) {
   WriteBytes(dataDir() / "chess.db.tmp", shipped_.substr(0, shipped_.size() / 3));
   plat::ScopedLogCapture capture;
