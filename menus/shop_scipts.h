@@ -46,13 +46,15 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/tween/tween.h"
+#include "table/gold_scripts.h"
 
 class Tips;
 
 namespace menus {
 
 inline constexpr const char* kTemplateShowBigPanl = "prefabs/Shop/ShowBigPanl";
-inline constexpr const char* kShopNodeName = "ShopNode";
+// The scene object the table's gold shortcut opens the shop under; the previews open there too.
+inline constexpr const char* kShopNodeName = GoldScripts::kShopNode;
 
 // Registers "prefabs/Shop/ShopPanel" and "prefabs/Shop/ShowBigPanl" (idempotent).
 void RegisterShopTemplates();

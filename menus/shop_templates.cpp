@@ -2,6 +2,7 @@
 // shared scene makers and the shop's art (assets/UI/shop, tools/art/gen_shop.py). The names the
 // shop's dispatch and the scripts rely on are listed in shop_scipts.h.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "menus/menu_scene_builder.h"
@@ -213,6 +214,10 @@ void BuildShowBigPanl(GameObject* root) {
   AddArt("CloseMark", root, {318, 385}, {52, 52}, "UI/btn_close")->raycastTarget = false;
   root->AddComponent<ShowBigPanl>();
 }
+
+// The table opens the shop by its template's name and finds it by its object's name.
+static_assert(std::string_view(kTemplateShopPanel) == GoldScripts::kShopTemplate);
+static_assert(std::string_view(kTemplateShopPanel).ends_with(GoldScripts::kShopObject));
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "profile/define_data.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui_internal.h"
+#include "table/gold_scripts.h"
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
 #include "table/table_ui_common.h"
@@ -538,8 +539,8 @@ bool GamePadUI::OnQuitRequest(plat::QuitReason reason) {
     return true;
   }
   // The shop opened from the gold count goes first, as its close button would.
-  plat::Transform* node = transform()->Find(kShopNodeName);
-  if (plat::Transform* shop = node ? node->Find(kShopObjectName) : nullptr;
+  plat::Transform* node = transform()->Find(GoldScripts::kShopNode);
+  if (plat::Transform* shop = node ? node->Find(GoldScripts::kShopObject) : nullptr;
       shop && shop->gameObject()->activeSelf()) {
     ButtonSound();
     plat::Destroy(shop->gameObject());

@@ -45,10 +45,6 @@
 
 class Tips;
 
-// Where the shop opened from the gold count lives (GoldScripts), and its object's name.
-inline constexpr const char* kShopNodeName = "ShopNode";
-inline constexpr const char* kShopObjectName = "ShopPanel";
-
 class GamePadUI : public plat::Singleton_<GamePadUI> {
  public:
   GamePadUI();

@@ -353,7 +353,7 @@ void BuildGameScene(plat::Scene&) {
   GameObject* publicPanel = Node("PublicPanel", canvasObj);
   Stretch(publicPanel);
   // The shop from the gold count, and its board preview.
-  Stretch(Node(kShopNodeName, canvasObj));
+  Stretch(Node(GoldScripts::kShopNode, canvasObj));
 
   Text* logBtn = AddText("LogBtn", canvasObj, {-320, -630 + kTop}, {60, 20}, "日志", 14, kCream);
   ToFoot(logBtn->gameObject());
