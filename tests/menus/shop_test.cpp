@@ -169,6 +169,44 @@ TEST_F(ShopTest, TabsSlideThePagesAndRecolourTheLabels) {
   EXPECT_FLOAT_EQ(pages->localPosition().x, -1500);
 }
 
+// On a phone, a tall phone and a tablet every tab and button of every page lies on the screen.
+// With XQ_MENU_SHOTS set the pages are written there.
+TEST_F(ShopTest, LayoutFitsThreeScreens) {
+  struct Size {
+    int w, h;
+  };
+  const char* pages[][4] = {
+      {"P1AddGold1", "P1AddGold2", "P1BuyGold1", "P1BuyGold4"},
+      {"P2Btn1", "P2Btn2", "P2Btn3", "P2Btn4"},
+      {"P3Btn1", "P3Btn2", "P3Btn3", "P3Btn4"},
+  };
+  for (Size s : {Size{540, 960}, Size{540, 1170}, Size{768, 1024}}) {
+    const std::string tag = std::to_string(s.w) + "x" + std::to_string(s.h);
+    SCOPED_TRACE(tag);
+    app.SetScreenSize({static_cast<float>(s.w), static_cast<float>(s.h)});
+    ShopScipts* shop = OpenShop(100);
+    auto onScreen = [&](GameObject* go) {
+      const plat::Rect r = go->transform()->ScreenRect();
+      EXPECT_GE(r.x, 0) << go->name;
+      EXPECT_GE(r.y, 0) << go->name;
+      EXPECT_LE(r.x + r.w, static_cast<float>(s.w) + 0.5f) << go->name;
+      EXPECT_LE(r.y + r.h, static_cast<float>(s.h) + 0.5f) << go->name;
+    };
+    onScreen(shop->CloseBtn.get());
+    for (int page = 0; page < 3; ++page) {
+      Tap(In(shop, "Toggle1 (" + std::to_string(page) + ")"));
+      Wait(0.6);
+      onScreen(In(shop, "Toggle1 (" + std::to_string(page) + ")"));
+      for (const char* name : pages[page]) onScreen(In(shop, name));
+      Shot("shop_page" + std::to_string(page) + "_" + tag);
+    }
+    Press(shop, "P3Btn1");
+    Wait(0.1);
+    Shot("shop_dialog_" + tag);
+    CloseShop(shop);
+  }
+}
+
 // ---- purchases with the dialog ----
 
 TEST_F(ShopTest, ConfirmedPurchaseNeedsTheGoldWhenPressed) {
