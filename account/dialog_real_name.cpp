@@ -149,10 +149,13 @@ void BuildDialogRealName(GameObject* complianceNode) {
   GameObject* waiting = Node("obj_waiting", root);
   Stretch(waiting);
   AddShade(waiting, 0.35f);
-  AddLabel("Text", waiting, {0, 40}, {560, 60}, "正在认证，请稍候…", 30, Color::White());
+  Image* plaque =
+      AddImage("Plaque", waiting, {0, 40}, {440, 84}, "UI/white", Color{0, 0, 0, 0.75f});
+  AddLabel("Text", plaque->gameObject(), {0, 0}, {420, 60}, "正在认证，请稍候…", 30,
+           Color::White());
   waiting->SetActive(false);
 
-  GameObject* tips = Node("TipsNode", complianceNode, {0, -260}, {720, 200});
+  GameObject* tips = Node("TipsNode", complianceNode, {0, -400}, {720, 200});
 
   dialog->TipsNode = tips;
   dialog->text_name = nameText;
