@@ -20,6 +20,13 @@ std::string ArgText(const ActivityArg& arg) {
   return std::to_string(std::get<int32_t>(arg));
 }
 
+bool IsLegacyBridgeMethod(std::string_view method) {
+  for (std::string_view m : {"GetAgreement", "LogintoAndroid", "ToOnshowVideo", "loginQQ",
+                             "loginWX", "ShowBanner", "HideBanner", "OppoMore"})
+    if (method == m) return true;
+  return false;
+}
+
 }  // namespace
 
 Activity& Activity::Current() {
@@ -65,11 +72,17 @@ void DesktopActivity::Call(const std::string& method, const std::vector<Activity
     AnswerLater("OnVideoPlayFinish", yes_no(settings_key::kChannelVideoSucceeds, "1", "0"));
   } else if (method == "isCanRate") {
     AnswerLater("OnCanRateCallBack", yes_no(settings_key::kChannelCanRate, "true", "false"));
-  } else if (method == "rateToStore") {
-    plat::Log("desktop store: there is no store page to rate the game on");
-  } else if (method == "quitGame") {
+  } else if (method == "rateToStore" || method == "showcomment") {
+    // The desktop's store is the game's page in the browser.
+    const std::string page = s.GetString(settings_key::kStoreRatingPage);
+    plat::Log("desktop store: rating page " + page);
+    plat::OpenURL(page);
+  } else if (method == "quitGame" || method == "ExitGame") {
     // What the channel sends for the back key: the scene on screen may take it over.
     plat::RequestQuit(plat::QuitReason::BackKey);
+  } else if (IsLegacyBridgeMethod(method)) {
+    // The legacy bridge's logins, videos and banners have no desktop counterpart.
+    plat::Log("desktop activity: nothing behind " + method);
   } else if (method != "initAdSDK" && method != "initVideo") {
     plat::LogWarning("desktop activity: unknown method " + method);
   }

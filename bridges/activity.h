@@ -55,8 +55,10 @@ void SendActivityMessage(std::string_view objectName, std::string_view method,
 // OnLoginSuccess or OnLoginFail by `channel_login_succeeds`; "startPurchase" OnPayCallBack with
 // "true"/"false" by `channel_payment_succeeds`; "showVideo" OnVideoPlayFinish with "1"/"0" by
 // `channel_video_succeeds`; "isCanRate" OnCanRateCallBack with "true"/"false" by
-// `channel_can_rate`. "rateToStore" opens nothing and is logged; "quitGame" quits the program.
-// "initAdSDK" and "initVideo" need no answer.
+// `channel_can_rate`. "rateToStore" (and the legacy bridge's "showcomment") opens the
+// `store_rating_page` of the settings in the browser; "quitGame" (and the legacy "ExitGame") is
+// the back key's quit request, which the scene on screen may take over. "initAdSDK",
+// "initVideo" and the legacy bridge's logins, videos and banners need no answer.
 class DesktopActivity : public Activity {
  public:
   void Call(const std::string& method, const std::vector<ActivityArg>& args) override;

@@ -66,6 +66,7 @@ const std::vector<Known>& KnownSettings() {
        "wx1818e811892f902b,wx9531985d5d9dc9f8,wxe8e25d940ed90475,wx36f675cc81e74ef5,"
        "wx1600a35a099950d8,wx6b0d549b6f03675a,wx3d9c172411e20b8f,wx8d116ece1738f7d9,",
        false},
+      {k::kStoreRatingPage, "https://xiangqi.example.com/store/rate", false},
       {k::kChannelName, "desktop", false},
       {k::kChannelLoginSucceeds, true, false},
       {k::kChannelPaymentSucceeds, true, false},

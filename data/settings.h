@@ -47,6 +47,8 @@ inline constexpr std::string_view kWxBannerAdId = "wx_banner_ad_id";
 inline constexpr std::string_view kStarkVideoAdId = "stark_video_ad_id";
 inline constexpr std::string_view kStarkShareImageUrl = "stark_share_image_url";
 inline constexpr std::string_view kMiniGameAppIds = "mini_game_app_ids";  // twelve, each + ","
+// The page a rating request opens in the browser on the desktop (the store's page of the game).
+inline constexpr std::string_view kStoreRatingPage = "store_rating_page";
 
 // Answers of the desktop channel activity
 inline constexpr std::string_view kChannelName = "channel_name";  // what "initSDK" returns
