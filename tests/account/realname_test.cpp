@@ -727,8 +727,16 @@ TEST_F(RealNameTest, ClearPairsKeptByAnOlderVersionBecomeDigests) {
   plat::PlayerPrefs::SetString("vrk_second_check_by_country_id", "");
   plat::PlayerPrefs::SetString("UserRealName", "李四");
   plat::PlayerPrefs::SetString("UserCardID", kAdultId);
+  plat::PlayerPrefs::Close();  // on disk, as the older version left them
+  plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
   Serve();
   Open();
+  // Gone from the file too, not only from what the store answers.
+  plat::PlayerPrefs::Close();
+  const std::string files = AllFiles(folder_);
+  for (const std::string& text : {std::string("张三"), std::string("李四"), std::string(kAdultId)})
+    EXPECT_EQ(files.find(text), std::string::npos) << text;
+  plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
   EXPECT_EQ(plat::PlayerPrefs::GetString("vrk_first_check_by_country_name"),
             RealNameDigest::OfName("张三"));
   EXPECT_EQ(plat::PlayerPrefs::GetString("vrk_first_check_by_country_id"),
