@@ -101,10 +101,14 @@ bool WriteKeyFile(const std::string& path, const plat::Bytes& key, bool replace)
   close(fd);
   bool placed = false;
   if (written) {
-    if (replace)
+    if (replace) {
       placed = rename(temporary.c_str(), path.c_str()) == 0;
-    else
+    } else {
       placed = link(temporary.c_str(), path.c_str()) == 0;
+      // A file system without hard links: a rename, unless a key turned up meanwhile.
+      if (!placed && errno != EEXIST && access(path.c_str(), F_OK) != 0)
+        placed = rename(temporary.c_str(), path.c_str()) == 0;
+    }
   }
   unlink(temporary.c_str());
   return placed;

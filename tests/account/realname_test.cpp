@@ -706,6 +706,16 @@ TEST_F(RealNameTest, TheKeyFileIsPrivateAndLastsAcrossStarts) {
   EXPECT_NE(RealNameDigest::OfName("张三"), digest);
   plat::SetDataFolder(folder_.string());
 
+  // A data folder that cannot be written: a key for this run, said once.
+  { std::ofstream(folder_ / "a_file") << "x"; }
+  plat::SetDataFolder((folder_ / "a_file" / "data").string());
+  log.Clear();
+  const std::string thisRun = RealNameDigest::OfName("张三");
+  EXPECT_EQ(RealNameDigest::OfName("张三"), thisRun);
+  EXPECT_NE(thisRun, digest);
+  EXPECT_TRUE(log.Contains("key file cannot be written"));
+  plat::SetDataFolder(folder_.string());
+
   // A damaged key is replaced; the pair then simply counts as new.
   { std::ofstream(path, std::ios::trunc) << "not a key"; }
   RealNameDigest::ForgetKey();
