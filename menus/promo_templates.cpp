@@ -31,6 +31,7 @@ namespace {
 using namespace scene_makers;
 
 constexpr Color kMuted{0.42f, 0.28f, 0.16f, 1};
+constexpr Color kLacquer{0.6f, 0.12f, 0.08f, 1};
 
 void BuildComment(GameObject* root) {
   Stretch(root);
@@ -38,7 +39,7 @@ void BuildComment(GameObject* root) {
   auto* panel = root->AddComponent<panel_Comment>();
   GameObject* frame =
       AddArt("Frame", root, {0, 40}, {460, 400}, "UI/promo/comment_panel")->gameObject();
-  AddLabel("Caption", frame, {0, 195}, {400, 56}, "五星好评", 34, kCream);
+  AddLabel("Caption", frame, {0, 195}, {400, 56}, "评价游戏", 34, kCream);
   // The lettered picture is swapped in at its own size; the scale carries it to the canvas.
   Image* headline = AddImage("Headline", frame, {0, 75}, {440, 150}, "AllCountry/to/zh-CN/comment");
   headline->transform()->SetLocalScale({0.95f, 0.95f, 1});
@@ -65,7 +66,7 @@ void BuildIrate(GameObject* root) {
   auto* invite = root->AddComponent<QKIrateScipt>();
   GameObject* frame =
       AddArt("Frame", root, {0, 40}, {460, 420}, "UI/promo/irate_panel")->gameObject();
-  AddLabel("Caption", frame, {0, 215}, {400, 56}, "给我们评分", 34, kCream);
+  AddLabel("Caption", frame, {0, 215}, {400, 56}, "给我们评分", 36, kLacquer);
   Image* picture = AddArt("IrImage", frame, {0, 50}, {380, 150}, "UI/promo/irate_invite");
   picture->raycastTarget = false;
   GameObject* rate =
@@ -89,7 +90,7 @@ void BuildSharedGame(GameObject* root) {
   auto* scroller = root->AddComponent<WXShaedGame>();
   GameObject* frame =
       AddArt("Frame", root, {0, 0}, {470, 640}, "UI/promo/more_panel")->gameObject();
-  AddLabel("Caption", frame, {0, 385}, {400, 56}, "更多好玩", 36, kCream);
+  AddLabel("Caption", frame, {0, 385}, {400, 56}, "更多好玩", 38, kLacquer);
   AddArt("CloseSharedpanelBtn", frame, {290, 385}, {52, 52}, "UI/btn_close");
 
   // A window of 560 on a list that travels ±380 either way: 560 + 760 of rows.

@@ -2,7 +2,12 @@
 // profile's comment logic through the channel, its stars and late close button, the return from
 // the store's page with the window's pause and resume, the iOS invitation, the endless game
 // scroller stopped by a touch and restarted towards the other half, and the more-games buttons.
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +86,28 @@ class PromoTest : public MainMenuTest {
   SDK::ScriptedActivity* activity_ = nullptr;
 };
 
+// Every template path the game's code below the login names is registered once the menu is: a
+// panel asked for never logs "missing template".
+TEST_F(PromoTest, EveryTemplateTheGameAsksForIsRegistered) {
+  const std::regex literal("\"(prefabs/[A-Za-z0-9_/]+)\"");
+  std::set<std::string> paths;
+  for (const char* folder : {"bridges", "profile", "ui", "table", "modes", "menus"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(XQ_SOURCE_DIR) / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string body = text.str();
+      for (std::sregex_iterator m(body.begin(), body.end(), literal), end; m != end; ++m)
+        paths.insert((*m)[1].str());
+    }
+  }
+  EXPECT_TRUE(paths.count(menus::kTemplateComment));
+  for (const std::string& path : paths) EXPECT_TRUE(plat::Templates::IsRegistered(path)) << path;
+}
+
 TEST_F(PromoTest, ProfileOpensThePromptWithItsCloseButtonLateAndTheLastChildUnwired) {
   panel_Comment* panel = OpenComment();
   ASSERT_NE(panel, nullptr);
@@ -99,6 +126,7 @@ TEST_F(PromoTest, ProfileOpensThePromptWithItsCloseButtonLateAndTheLastChildUnwi
   EXPECT_FALSE(panel->CloseBtn->activeSelf());
   Wait(0.15);
   ASSERT_TRUE(panel->CloseBtn->activeSelf());
+  Shot("promo_comment");
   panel->BtnFun(stars->GetChild(5)->gameObject());  // no star: nothing
   app.Frame();
   ASSERT_NE(Any("Comment"), nullptr);
@@ -184,6 +212,7 @@ TEST_F(PromoTest, IosInvitationShowsItsCloseFromTwoSecondsAndOpensTheRatingPage)
   EXPECT_FALSE(invite->Close->activeSelf());
   Wait(0.15);
   EXPECT_TRUE(invite->Close->activeSelf());
+  Shot("promo_irate");
   Tap(invite->GotoIrate.get());
   EXPECT_EQ(Any("QKIrate"), nullptr);
   EXPECT_EQ(
@@ -223,6 +252,7 @@ TEST_F(ScrollerTest, ATouchStopsTheLoopAndItRestartsTowardsTheOtherHalf) {
     EXPECT_FLOAT_EQ(scroller->MovePos, 3.8f);  // 540 x 960 is not a tall screen
     Wait(c.runFirst);
     EXPECT_EQ(Y() >= 0, c.upperHalf) << Y();
+    Shot(std::string("promo_scroller_") + (c.upperHalf ? "up" : "down"));
     Touch();
     scroller->speed = 0;  // the seconds count from the touch on
     const float stopped = Y();
@@ -288,6 +318,7 @@ TEST_F(PromoTest, MoreGamesButtonsOpenTheirPanelsAndTheirButtonsCloseThem) {
     GameObject* panel = Any(c.panel);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeInHierarchy());
+    Shot(std::string("promo_") + c.panel);
     EXPECT_EQ(panel->transform()->parent(), group->transform());
     Tap(panel->transform()->FindRecursive(c.closer)->gameObject());
     EXPECT_EQ(Any(c.panel), nullptr);
