@@ -2,8 +2,9 @@
 """Effect pictures in brush calligraphy (capture, check, mate and its frames, the tip frame) and
 the result pictures (titles, rays, panels, separator lines, coins).
 
-The brush look: a bold Kai glyph whose edge is roughened by noise, with dry-brush streaks, set on
-a rough ink swoosh; a square red seal stamps the mate.
+The brush look: a Kai glyph in a real brush hand (AR PL UKai, given weight) whose edge is
+roughened by noise, with dry-brush streaks, set on a rough ink swoosh; a square red seal stamps
+the mate.
 """
 
 import math
@@ -20,7 +21,10 @@ SS = 2
 def brush_text(text, size, canvas, center, g, stroke=0, spacing=0, rough=0.9):
     """Mask of text with a rough, bleeding edge and a few dry-brush gaps."""
     w, h = canvas
-    m = xa.text_mask(text, xa.FONT_KAI_BOLD, size, (w, h), center, stroke=stroke, ss=2,
+    # The brush face is light; a stroke of about a fortieth of the size gives it the weight of a
+    # loaded brush without closing its thin strokes.
+    weight = max(1, size // 40)
+    m = xa.text_mask(text, xa.FONT_BRUSH, size, (w, h), center, stroke=stroke + weight, ss=2,
                      spacing=spacing)
     mb = xa.blur(m, max(1.0, size / 60.0))
     n = xa.fbm(w, h, g, cell=max(6, size / 10), octaves=3)
@@ -94,7 +98,8 @@ def seal(n, char, g):
     box = np.clip(box * (0.75 + 0.6 * wear) - 0.1, 0, 1)
     box = np.clip(box * 1.4, 0, 1)
     xa.paint(c, box, (200, 30, 26), 0.95)
-    t = xa.text_mask(char, xa.FONT_KAI_BOLD, int(n * 0.72), (n, n), (n / 2, n / 2 + 1), ss=2)
+    t = xa.text_mask(char, xa.FONT_BRUSH, int(n * 0.72), (n, n), (n / 2, n / 2 + 1), stroke=1,
+                     ss=2)
     c[..., 3] *= 1 - 0.92 * t
     return c
 
@@ -194,9 +199,11 @@ def compose_juesha(W, H, sp, sw, glyphs, s, n, reveal=1.0, text_scale=1.0, text_
                                 (nh - H) // 2 + H))
             gl = xa.mask_array(big)
         layer = xa.new_canvas(W, H)
+        # Filled characters: gold running to orange inside a dark red edge, so they read as solid
+        # brush strokes on the black swoosh and the red splash alike.
         outline(layer, gl, (0, 0, 0), 8, 0.55, soft=3)
-        outline(layer, gl, (255, 226, 140), 5, 1.0, soft=0.8)
-        xa.over(layer, xa.rgba(vertical(H, W, (60, 44, 40), (10, 6, 6)), gl))
+        outline(layer, gl, (90, 12, 8), 4, 1.0, soft=0.8)
+        xa.over(layer, xa.rgba(vertical(H, W, (255, 244, 176), (236, 150, 36)), gl))
         layer[..., 3] *= text_alpha
         xa.over(c, layer)
     if seal_alpha > 0:
@@ -291,7 +298,7 @@ def title(name, tw):
     g = xa.rng(700 + len(text))
     c = ribbon(W, H, top, bottom, edge, dark)
     size = 64 if len(text) == 2 else 54
-    m = xa.text_mask(text, xa.FONT_KAI_BOLD, size, (W, H), (W / 2, H * 0.47), ss=2,
+    m = xa.text_mask(text, xa.FONT_BRUSH, size, (W, H), (W / 2, H * 0.47), stroke=2, ss=2,
                      spacing=int(size * 0.25))
     outline(c, m, (0, 0, 0), 5, 0.45, soft=2.5)
     outline(c, m, tuple(int(v * 0.55) for v in dark) if name != "lose" else (40, 44, 56), 3, 1.0)

@@ -2,7 +2,8 @@
 """The fourteen pieces, their lift shadow, the target markers and the last-move markers.
 
 A piece is a 56 x 56 picture of a 54 px wooden disc seen slightly from above: a darker rim shows
-below the face, the face has a bevel, an inner ring and a carved character in red or black ink.
+below the face, the face has a bevel, an inner ring and a character carved in a brush hand (AR PL
+UKai) in red or black ink.
 """
 
 import numpy as np
@@ -80,8 +81,8 @@ def piece(char, ink, seed):
     xa.paint(canvas, groove, ink, 0.9)
     # 5. The character, carved: a light lip on the lower right, ink inside, a little shadow at the
     # upper left edge inside the cut.
-    glyph = xa.text_mask(char, xa.FONT_KAI_BOLD, int(31 * SS), (S, S), (fcx, fcy + 0.2 * SS),
-                         ss=1)
+    glyph = xa.text_mask(char, xa.FONT_BRUSH, int(33 * SS), (S, S), (fcx, fcy + 0.6 * SS),
+                         stroke=int(0.5 * SS), ss=1)
     xa.paint(canvas, xa.shift(glyph, int(0.9 * SS), int(0.9 * SS)), (255, 244, 220), 0.65)
     xa.paint(canvas, glyph, ink, 1.0)
     inner_shadow = glyph * np.clip(glyph - xa.shift(glyph, int(0.8 * SS), int(0.8 * SS)), 0, 1)

@@ -17,6 +17,9 @@ ASSETS = os.path.join(REPO, "assets")
 FONT_KAI_BOLD = "/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Bold.ttf"
 FONT_KAI = "/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Regular.ttf"
 FONT_UKAI = "/usr/share/fonts/truetype/arphic/ukai.ttc"
+# The brush hand of the pieces, the effects and the result titles: AR PL UKai has the thick and
+# thin strokes of a real brush; it is light, so callers give it a stroke to carry its weight.
+FONT_BRUSH = FONT_UKAI
 FONT_SANS = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
 _font_cache = {}
