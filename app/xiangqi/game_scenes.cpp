@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "account/login_scene_builder.h"
 #include "bridges/channel_sdk_manager.h"
 #include "menus/menu_scene_builder.h"
 #include "platform/base/log.h"
@@ -68,21 +69,23 @@ void RegisterGameScenes() {
   menus::RegisterMenuScene();  // the game scene too
 }
 
-void StartKeptServices() {
-  SDK::ChannelSDKManager* channel = SDK::CreateChannelSDKManager();
-  channel->InitSDK([](bool ok) {
-    if (!ok) plat::LogWarning("the channel refused to start; playing on without it");
-  });
+void StartKeptServices(bool startChannel) {
+  if (startChannel) {
+    SDK::ChannelSDKManager* channel = SDK::CreateChannelSDKManager();
+    channel->InitSDK([](bool ok) {
+      if (!ok) plat::LogWarning("the channel refused to start; playing on without it");
+    });
+  }
   plat::GameObject* watch = plat::GameObject::Create("ScreenRatioWatch");
   plat::DontDestroyOnLoad(watch);
   watch->AddComponent<ScreenAdapter::ScreenRatioWatch>();
   WatchStoreNotices();
 }
 
-// A plain start opens the menu on its home panel (the login scene will come before it).
+// A plain start opens the login scene, and the menu it loads opens on its home panel.
 std::string FirstSceneName() {
   DefineData::FIGHTINGSCENENUM = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_NONE);
-  return menus::kMenuSceneName;
+  return account::kLoginSceneName;
 }
 
 }  // namespace app

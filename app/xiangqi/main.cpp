@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "account/login_scene_builder.h"
 #include "app/xiangqi/game_scenes.h"
 #include "app/xiangqi/options.h"
 #include "platform/driver/script_driver.h"
@@ -172,8 +173,9 @@ int main(int argc, char** argv) {
     plat::Audio::SetClock([&app] { return app.time().clock().realtimeSinceStartupAsDouble(); });
 
     app::RegisterGameScenes();
-    app::StartKeptServices();
+    account::RegisterLoginScene();
     const std::string first = options->scene.empty() ? app::FirstSceneName() : options->scene;
+    app::StartKeptServices(first != account::kLoginSceneName);
     if (!plat::SceneManager::IsRegistered(first)) {
       std::cerr << "xiangqi: no scene '" << first << "'\n";
       return 2;

@@ -7,7 +7,8 @@
 //                   script waits (needs --script)
 //   --script FILE   runs the scripted driver on FILE (see platform/driver/script_driver.h)
 //   --data-dir DIR  keeps the stored preferences and saves in DIR instead of the user's data folder
-//   --scene NAME    opens that scene instead of the first one ("Scenes/Gallery")
+//   --scene NAME    opens that scene instead of the first one, the login scene
+//                   ("Scenes/MenuScene" skips the login, "Scenes/Gallery" shows the widgets)
 //   --quit-after SECONDS  the window closes by itself after that many seconds (measurements)
 //   --frame-stats   prints a line for every whole second of the window's loop: the frames it
 //                   ran and drew in that second and the CPU time the program and the loop's
