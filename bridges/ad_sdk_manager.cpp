@@ -56,7 +56,6 @@ void CreateAdBridges() {
   Keep<ADSDKManager>("ADSDKManager");
   Keep<Android_SDkManager>("Android_SDkManager");
   Keep<AdZoneAggregate_IOS>("AdZoneAggregate_IOS");
-  Keep<iOSad>("iOSad");
   Keep<WXSDK>("WXSDK");
   Keep<StarkManager>("StarkManager");
 }

@@ -88,7 +88,9 @@ class ADSDKManager : public plat::Singleton_<ADSDKManager> {
 // Makes the bridges the desktop game keeps for its whole run, each on an object of its own name
 // kept across scenes: the HarmonyOS bridge first (it carries the screen-size watch, and the
 // manager subscribes to it when it wakes), then the manager, the legacy Android bridge, the iOS
-// aggregator, the iOS countdown and the two mini-game bridges. A bridge already awake is kept.
+// aggregator and the two mini-game bridges. A bridge already awake is kept. The iOS comment
+// countdown is left out: on the desktop it would only put a second invitation beside the rating
+// prompt.
 void CreateAdBridges();
 
 }  // namespace SDKManager

@@ -6,6 +6,9 @@
 #include "bridges/ad_sdk_harmony.h"
 #include "data/settings.h"
 #include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/ui_graphics.h"
+#include "platform/scene/world.h"
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
 #include "platform/time/clock.h"
@@ -126,6 +129,19 @@ void iOSad::DailyReset(const DateTime& today) {
   plat::PlayerPrefs::SetInt(commentStr, watchTime);
   plat::PlayerPrefs::SetString(kCommentDateKey, day.ToString());
   plat::PlayerPrefs::Save();
+}
+
+void iOSad::ShowComment() {
+  plat::Canvas* canvas = nullptr;
+  for (plat::GameObject* root : plat::SceneManager::GetActiveScene().GetRootGameObjects())
+    if ((canvas = root->GetComponentInChildren<plat::Canvas>())) break;
+  if (!canvas) {
+    plat::LogWarning(std::string("iOSad.ShowComment: no canvas to open ") + kIrateTemplate);
+    return;
+  }
+  // Named as the template, as every panel the game opens is.
+  if (plat::GameObject* panel = plat::Templates::Instantiate(kIrateTemplate, canvas->transform()))
+    panel->name = "QKIrate";
 }
 
 void iOSad::Start() {

@@ -11,6 +11,8 @@
 // iOSad counts down, second by second, the time before the result panels may invite a comment:
 // watchTime (180 s) once a day, kept across starts under the preference key in commentStr. The
 // first start on a later calendar date resets it, and the profile's comment counter with it.
+// The desktop game runs no countdown (CreateAdBridges leaves it out), so its flag stays down and
+// the iOS invitation never doubles the rating prompt there.
 #pragma once
 
 #include <functional>
@@ -103,9 +105,16 @@ class iOSad : public plat::Singleton_<iOSad> {
   // date is stored.
   void DailyReset(const DateTime& today);
 
+  // The iOS rating invitation (kIrateTemplate) under the first canvas of the scene on screen;
+  // the result panels ask for it on every second win once the countdown has run out.
+  static void ShowComment();
+
   void Start() override;
   void Update() override;
 };
+
+// The template of the iOS rating invitation (built by the menus).
+inline constexpr const char* kIrateTemplate = "prefabs/haoping/QKIrate";
 
 // The stored keys of the countdown's day and of the profile's comment counter it resets.
 inline constexpr const char* kCommentDateKey = "DateTimecommtime";

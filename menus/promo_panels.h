@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bridges/ios_ad.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
@@ -32,7 +33,7 @@
 namespace menus {
 
 inline constexpr const char* kTemplateComment = "prefabs/haoping/Comment";
-inline constexpr const char* kTemplateIrate = "prefabs/haoping/QKIrate";
+inline constexpr const char* kTemplateIrate = SDKManager::kIrateTemplate;
 inline constexpr const char* kTemplateSharedGame = "prefabs/WxMoreGame/SharedGame";
 inline constexpr const char* kTemplateSharedGame2 = "prefabs/WxMoreGame/SharedGame2";
 inline constexpr const char* kTemplateSharedGame3 = "prefabs/WxMoreGame/SharedGame3";

@@ -205,7 +205,9 @@ TEST_F(PromoTest, AFocusLossWithoutAStoreVisitLeavesThePromptAlone) {
 
 TEST_F(PromoTest, IosInvitationShowsItsCloseFromTwoSecondsAndOpensTheRatingPage) {
   plat::GameObject::Create("Ios")->AddComponent<SDKManager::AdZoneAggregate_IOS>();
-  GameObject* panel = OpenTemplate(menus::kTemplateIrate);
+  SDKManager::iOSad::ShowComment();  // as a result panel asks for it
+  app.Frame();
+  GameObject* panel = Any("QKIrate");
   ASSERT_NE(panel, nullptr);
   auto* invite = panel->GetComponent<QKIrateScipt>();
   Wait(1.9);
