@@ -4,6 +4,7 @@
 #include "data/json_manager.h"
 #include "menus/menu_scene_builder.h"
 #include "menus/public_manager_fun.h"
+#include "menus/setting.h"
 #include "menus/shop_scipts.h"
 #include "menus/show_big_panl.h"
 #include "platform/base/log.h"
@@ -183,7 +184,6 @@ void GameMenuManager::MenuBtnFun(plat::GameObject* go) {
   } else if (name == "BtnHeadImage") {
     ButtonSound();
     if (PoolManager* pool = PoolManager::Ins()) pool->LoadPrefab(HomePanel, kSettingTemplate);
-    Tips();
   }
   // "MissionBtn" and any other name: nothing more.
 }
@@ -324,7 +324,6 @@ void GameMenuManager::Tips() {
 void GameMenuManager::SettingBtnFun() {
   ButtonSound();
   if (PoolManager* pool = PoolManager::Ins()) pool->LoadPrefab(HomePanel, kSettingTemplate);
-  Tips();
 }
 
 void GameMenuManager::ShowGG() {
@@ -388,8 +387,9 @@ void GameMenuManager::Update() {
     setActiveHomel(true);
     return;
   }
-  if (plat::Transform* setting = HomePanel ? HomePanel->transform()->Find("Setting") : nullptr) {
-    plat::Destroy(setting->gameObject());
+  // The settings close as their own close button does, so the header shows what was taken.
+  if (Setting* setting = Setting::Current()) {
+    setting->CloseBtnFun();
     return;
   }
   if (ModePanelShown()) {

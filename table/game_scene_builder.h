@@ -17,13 +17,15 @@
 //   GamePad           the board controller
 //   Canvas            GamePadUI, CanvasManage and everything drawn, over the whole screen
 //                     (the title row is held to the top, the menu row to the foot):
-//     Background, Titles (title image; its "Text", the gold count "GoldNum"), BackBtn,
+//     Background, Titles (title image; its "Text", the gold count "GoldNum": a tap opens the
+//     shop, GoldScripts), BackBtn,
 //     HeadPanel (HeadPanelPlayer1 / HeadPanelPlayer2 with "payer_1" / "payer_2", "text_1" the
 //     clock, "text_2" the name), Pad (the board image; "Pos" with the 90 points
 //     "ImagePos_x_y", "Chess" with the 32 pieces, the last-move markers, MovePosItem),
 //     ShowAni, QipuTitle, MenuShade, DownMenu (MenuBg, MenuPanel: "exit", "huiqi", "tips",
 //     "restart", "setting"), QipuDownlist (move strip, the three replay buttons),
-//     AILevelPanel (AIGameMenu), PublicPanel, LogBtn, ProGressImg (the fade)
+//     AILevelPanel (AIGameMenu), PublicPanel, ShopNode (the shop and its board preview), LogBtn,
+//     ProGressImg (the fade)
 //
 // Board points: point (x, y), x 3..11 and y 3..12, sits at (74.67 (x - 7), 74.67 (7.5 - y))
 // inside "Pad", so the unturned board shows Black's back rank (y = 3) at the top and Red at the

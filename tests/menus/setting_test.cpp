@@ -56,7 +56,16 @@ class SettingTest : public MainMenuTest {
     plat::Text* text = PublicManagerFun::TipText(parent->child(parent->childCount() - 1));
     return text ? text->text : "";
   }
-  static JsonManager& Json() { return *JsonManager::Ins(); }
+  // The stored reward states, as the level table's manager keeps them (a test sets them before
+  // the menu, and with it the manager, exists).
+  struct Levels {
+    static std::string Key(int row) {
+      return std::string(JsonManager::kLevelRewardPrefix) + std::to_string(row);
+    }
+    void SaveLevelValue(int row, int state) const { plat::PlayerPrefs::SetInt(Key(row), state); }
+    int GetLevelValue(int row) const { return plat::PlayerPrefs::GetInt(Key(row), 0); }
+  };
+  static Levels Json() { return {}; }
   static float ContentX(Setting* setting) {
     return setting->contentRectTransform->localPosition().x;
   }

@@ -177,8 +177,9 @@ TEST_F(GameSceneTest, RankedHeadPanelsShowBothPlayers) {
 }
 
 TEST_F(GameSceneTest, BoardSkinFollowsTheStoredChoice) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"pad2", "pad2"}, {"pad3", "pad3"}, {"pad1", "pad1"}, {"123456", "pad1"}, {"pad4", "pad1"}};
+  const std::pair<const char*, const char*> cases[] = {{"pad2", "pad2"}, {"pad3", "pad3"},
+                                                       {"pad1", "pad1"}, {"123456", "pad1"},
+                                                       {"pad4", "pad4"}, {"pad5", "pad1"}};
   for (auto [stored, shown] : cases) {
     SCOPED_TRACE(stored);
     DefineData::GetPlayerUserPadID = std::string(stored);
