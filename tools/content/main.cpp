@@ -122,7 +122,9 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
      << "Regenerate with `xq-content <data>/raw/walker8088-cchess assets/datajson "
         "tests/content/puzzle_certificates.tsv --budget 40000000 --threads 10 --cache <file>`; "
         "the full search (proofs, then the shortness search) takes about a quarter of an hour "
-        "with ten threads, a run with a filled cache a few seconds.\n\n"
+        "with ten threads, a run with a filled cache a few seconds. The records database "
+        "`assets/chess.db` mirrors both tables: rebuild it afterwards with "
+        "`cmake --build build --target datafiles`.\n\n"
      << "| Book | Candidates | Proven | Shipped |\n|---|---|---|---|\n";
   for (const auto& [book, n] : triedByBook) {
     md << "| " << book << " | " << n << " | " << provenByBook[book] << " | " << shippedByBook[book]
