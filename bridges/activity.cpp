@@ -2,8 +2,10 @@
 
 #include "bridges/channel_sdk_manager.h"
 #include "data/settings.h"
+#include "data/timer_tools.h"
 #include "platform/base/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/services/prefs.h"
 #include "platform/services/system.h"
 #include "platform/time/time_system.h"
 
@@ -18,6 +20,25 @@ std::unique_ptr<Activity>& CurrentSlot() {
 std::string ArgText(const ActivityArg& arg) {
   if (const auto* text = std::get_if<std::string>(&arg)) return *text;
   return std::to_string(std::get<int32_t>(arg));
+}
+
+// The desktop's store, like the phone stores, limits how often a game may ask for a rating: at
+// most maxCount times a day, and no more once the player has rated the game or has answered
+// today's prompt. Each allowed ask is counted.
+bool DesktopStoreLetsAsk(int maxCount) {
+  using plat::PlayerPrefs;
+  if (PlayerPrefs::GetInt(kDesktopRatedKeys[0], 0) == 1 ||
+      PlayerPrefs::GetInt(kDesktopRatedKeys[1], 0) == 1 ||
+      PlayerPrefs::GetInt(kDesktopTodayAnsweredKey, 0) == 3)
+    return false;
+  const std::string today = DateTime::Now().DateText();
+  int asks = PlayerPrefs::GetString(kDesktopRateAsksDateKey, "") == today
+                 ? PlayerPrefs::GetInt(kDesktopRateAsksKey, 0)
+                 : 0;
+  if (asks >= maxCount) return false;
+  PlayerPrefs::SetString(kDesktopRateAsksDateKey, today);
+  PlayerPrefs::SetInt(kDesktopRateAsksKey, ++asks);
+  return true;
 }
 
 bool IsLegacyBridgeMethod(std::string_view method) {
@@ -71,7 +92,10 @@ void DesktopActivity::Call(const std::string& method, const std::vector<Activity
   } else if (method == "showVideo") {
     AnswerLater("OnVideoPlayFinish", yes_no(settings_key::kChannelVideoSucceeds, "1", "0"));
   } else if (method == "isCanRate") {
-    AnswerLater("OnCanRateCallBack", yes_no(settings_key::kChannelCanRate, "true", "false"));
+    const int32_t* maxCount = args.empty() ? nullptr : std::get_if<int32_t>(&args[0]);
+    const bool can =
+        s.GetBool(settings_key::kChannelCanRate) && DesktopStoreLetsAsk(maxCount ? *maxCount : 0);
+    AnswerLater("OnCanRateCallBack", can ? "true" : "false");
   } else if (method == "rateToStore" || method == "showcomment") {
     // The desktop's store is the game's page in the browser.
     const std::string page = s.GetString(settings_key::kStoreRatingPage);

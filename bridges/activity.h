@@ -59,6 +59,15 @@ void SendActivityMessage(std::string_view objectName, std::string_view method,
 // `store_rating_page` of the settings in the browser; "quitGame" (and the legacy "ExitGame") is
 // the back key's quit request, which the scene on screen may take over. "initAdSDK",
 // "initVideo" and the legacy bridge's logins, videos and banners need no answer.
+//
+// "isCanRate" also keeps the rule a store keeps: at most `maxCount` allowed asks a day (counted
+// under kDesktopRateAsksKey), and none once the game is rated ("Irate" or "isCommentSuccess" 1)
+// or today's prompt has been answered ("IsTodayComment" 3).
+inline constexpr const char* kDesktopRatedKeys[2] = {"Irate", "isCommentSuccess"};
+inline constexpr const char* kDesktopTodayAnsweredKey = "IsTodayComment";
+inline constexpr const char* kDesktopRateAsksKey = "DesktopRateAsks";
+inline constexpr const char* kDesktopRateAsksDateKey = "DesktopRateAsksDate";
+
 class DesktopActivity : public Activity {
  public:
   void Call(const std::string& method, const std::vector<ActivityArg>& args) override;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "bridges/ad_sdk_harmony.h"
 #include "bridges/ad_sdk_manager.h"
 #include "bridges/android_sdk_manager.h"
+#include "bridges/channel_sdk_manager.h"
 #include "bridges/ios_ad.h"
 #include "bridges/mini_game_sdk.h"
 #include "data/settings.h"
@@ -427,6 +429,34 @@ TEST_F(AdBridgeTest, DesktopActivityOpensTheStorePageAndTakesExitGameAsTheBackKe
   log_.Clear();
   desktop.Call("LogintoAndroid", {});
   for (const auto& line : log_.Lines()) EXPECT_NE(line.level, plat::LogLevel::Warning);
+}
+
+// The desktop stands in for a store that limits the game's asks for a rating.
+TEST_F(AdBridgeTest, DesktopStoreAllowsAFewAsksADayAndNoneOnceAnswered) {
+  SDK::Activity::SetCurrent(std::make_unique<SDK::DesktopActivity>());
+  SDK::ChannelSDKManager* channel = SDK::CreateChannelSDKManager();
+  auto ask = [&] {
+    std::optional<bool> can;
+    channel->GetCanRate(2, [&](bool ok) { can = ok; });
+    app_.RunFor(1.0);
+    return can;
+  };
+  EXPECT_EQ(ask(), true);
+  EXPECT_EQ(ask(), true);
+  EXPECT_EQ(ask(), false);  // two a day
+
+  struct Case {
+    const char* key;
+    int value;
+  };
+  for (const Case& c : {Case{"Irate", 1}, Case{"isCommentSuccess", 1}, Case{"IsTodayComment", 3}}) {
+    plat::PlayerPrefs::DeleteAll();
+    plat::PlayerPrefs::SetInt(c.key, c.value);
+    EXPECT_EQ(ask(), false) << c.key;
+  }
+  plat::PlayerPrefs::DeleteAll();
+  plat::PlayerPrefs::SetInt("IsTodayComment", 1);
+  EXPECT_EQ(ask(), true);
 }
 
 TEST_F(AdBridgeTest, MiniGameBridgesTakeTheirUnitsFromTheSettings) {
