@@ -16,6 +16,7 @@
 #include "table/game_pad_view.h"
 #include "table/sound_manager.h"
 #include "table/tag.h"
+#include "table/turn_marks.h"
 
 using plat::GameObject;
 using plat::Vec3;
@@ -226,6 +227,11 @@ void GamePad::InitBoard(bool bIsRed) {
   InitAddChessTypeItem(bIsRed);
   m_Data.emplace();  // taps are taken from now on
   cachePoints();
+  stopRefusalShake();
+  m_bComputerThinking = false;
+  // Whose turn it is, at the board's edges (made with the first board of the scene).
+  if (ChessObj && ChessObj->transform()->parent())
+    TurnMarks::EnsureUnder(ChessObj->transform()->parent()->gameObject());
   if (auto* pool = PoolManager::Ins()) {
     pool->clearChessItemTag();
     pool->clearChessItemHide(ChessObj.get());
@@ -371,6 +377,7 @@ void GamePad::moveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _movePo
                        float _time, bool _isComputer, bool _MakeImageItem, bool markMove) {
   // Step 1. No piece, nothing to move.
   if (!_moveItem) return;
+  stopRefusalShake();
   // Step 2. Set-up placements (time 0) make no sound and count no move.
   const bool isEffect = _time > 0.00001f;
   // Step 3. The piece takes the tag of its new point and shows.
@@ -416,12 +423,15 @@ void GamePad::moveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _movePo
   if (_moveItem == mComputerSelectItem.get()) carriedHighlight = _moveItem;
   // A move that is not marked (a piece going back on an undo) leaves the end marker alone.
   const float markTime = markMove ? _time : 0;
-  seq.InsertCallback(0.4f,
-                     [this, eaten, moved, isEffect, markTime, carriedSelection, carriedHighlight] {
-                       const Vec3 endPos = moved ? moved->transform()->localPosition() : Vec3{};
-                       finishMove(eaten.get(), isEffect, markTime, endPos, carriedSelection.get(),
-                                  carriedHighlight.get());
-                     });
+  // The computer's move (the one with the landing bounce) ends its thinking when it lands.
+  const bool computerLands = _MakeImageItem;
+  seq.InsertCallback(0.4f, [this, eaten, moved, isEffect, markTime, carriedSelection,
+                            carriedHighlight, computerLands] {
+    if (computerLands) m_bComputerThinking = false;
+    const Vec3 endPos = moved ? moved->transform()->localPosition() : Vec3{};
+    finishMove(eaten.get(), isEffect, markTime, endPos, carriedSelection.get(),
+               carriedHighlight.get());
+  });
   for (size_t i = 0; i < m_moveSequences.size();)
     if (!m_moveSequences[i].IsActive())
       m_moveSequences.erase(m_moveSequences.begin() + static_cast<long>(i));
@@ -545,6 +555,29 @@ void GamePad::updateEndSpriteVisible(GameObject* tagObj, bool isVisible, Vec3 po
 void GamePad::SetIndexImage(int number) {
   if (!ChessObj || number < 0 || number >= ChessObj->childCount()) return;
   ChessObj->child(number)->transform()->SetAsLastSibling();
+}
+
+// ---- A tap that cannot be played ----
+
+void GamePad::refuseTap() {
+  GameObject* piece = mSelectItem.get();
+  if (!piece) return;
+  stopRefusalShake();
+  // A short shake on the spot, so the player sees the tap was taken and refused; the piece
+  // stays lifted and selected.
+  plat::Transform* t = piece->transform();
+  const float x = t->localPosition().x;
+  m_refusalShake = plat::CreateSequence(static_cast<plat::Component*>(this));
+  m_refusalShake.Append(plat::DOLocalMoveX(t, x + 7, 0.04f).SetEase(plat::Ease::OutSine));
+  m_refusalShake.Append(plat::DOLocalMoveX(t, x - 7, 0.07f).SetEase(plat::Ease::InOutSine));
+  m_refusalShake.Append(plat::DOLocalMoveX(t, x + 5, 0.06f).SetEase(plat::Ease::InOutSine));
+  m_refusalShake.Append(plat::DOLocalMoveX(t, x - 3, 0.05f).SetEase(plat::Ease::InOutSine));
+  m_refusalShake.Append(plat::DOLocalMoveX(t, x, 0.04f).SetEase(plat::Ease::InSine));
+}
+
+void GamePad::stopRefusalShake() {
+  if (m_refusalShake.IsActive()) m_refusalShake.Kill(true);
+  m_refusalShake = plat::Sequence();
 }
 
 // ---- The moves on the board ----

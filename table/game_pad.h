@@ -116,6 +116,11 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   int HistoryCount() const;
   // A search is running on the worker or its result has not been taken back yet.
   bool IsSearching() const { return m_bSearchRunning; }
+  // The computer is choosing its move: from the start of its search (not a hint's) until its
+  // piece lands. The table shows a notice meanwhile.
+  bool IsComputerThinking() const { return m_bComputerThinking; }
+  // The selected piece is shaking after a tap it cannot play.
+  bool IsRefusalShaking() const { return m_refusalShake.IsActive(); }
 
   // ---- Piece animation and selection ----
 
@@ -224,6 +229,7 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // Set when the controller goes away: a result still posted by the worker is dropped.
   bool m_bSearchDiscarded = false;
   int m_nSearchId = 0;  // counts searches; a late post of an abandoned one is ignored
+  bool m_bComputerThinking = false;
 
  private:
   void findSceneObjects();
@@ -247,12 +253,17 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
                 int _newTag, float _time, bool _isComputer, bool _MakeImageItem, bool markMove);
   // A move made on the board, kept for the markers after an undo.
   void recordMove(int mv);
+  // A tap the selected piece cannot play: the piece shakes on its point and stays selected.
+  void refuseTap();
+  // A shake still running ends at once, its piece back on its point (before anything moves it).
+  void stopRefusalShake();
   // The markers (and mvLast) show the last move of the engine's history, or nothing.
   void markLastMove();
 
   plat::Ref<plat::GameObject> m_points[16][16];
   // The move and lowering sequences still running, dropped when a new board is set up.
   std::vector<plat::Sequence> m_moveSequences;
+  plat::Sequence m_refusalShake;
   // The moves of the game on the board, one per entry of the engine's history after the first.
   std::vector<int> m_vecMoves;
   // Where the worker posts its completion, and the owner the post is bound to (taken on the

@@ -149,10 +149,14 @@ void GamePad::onClickPos(int _x, int _y) {
   // Step 5. A finished game takes no move.
   if (GetGameover()) return;
 
-  // Step 6. The selection to the tapped point must be a move by the piece rules.
+  // Step 6. The selection to the tapped point must be a move by the piece rules; the piece
+  // shakes when it is not and stays selected.
   const int mv = dll.MOVE(tc.sqSelected, sq);
   m_pLastCapturePC = pc;
-  if (!dll.LegalMove(mv)) return;
+  if (!dll.LegalMove(mv)) {
+    if (sq != tc.sqSelected) refuseTap();  // a second tap on the lifted piece is no attempt
+    return;
+  }
 
   // Step 7. The move is made (the engine refuses one that leaves the king attacked).
   if (dll.MakeMove(mv)) {
@@ -181,7 +185,9 @@ void GamePad::onClickPos(int _x, int _y) {
     return;
   }
 
-  // Step 8. The move would leave the mover's own general in check.
+  // Step 8. The move would leave the mover's own general in check: the piece shakes, and the
+  // warning says why.
+  refuseTap();
   if (nResultFun(side) < 0) {
     if (auto* sound = SoundManager::Ins()) sound->TipsReadyKillBoss();
     plat::Log("已经被将了嘿~");
@@ -232,6 +238,8 @@ void GamePad::gotoC() {
   m_life = lifeRef();
   const int searchId = ++m_nSearchId;
   m_bIsTiping = true;
+  // The computer's own move, not a hint for the player: the table shows it thinking.
+  m_bComputerThinking = ComputerPlays(m_nSideBeforeSearch);
   // Announced before the worker starts: on the virtual clock (tests, scripted runs) the next
   // frame waits for the worker's post, so the reply lands at the same moment on every machine.
   const plat::DispatchQueue::ExpectId post = m_queue->ExpectPost();
@@ -356,6 +364,7 @@ void GamePad::endGameAfterFailedSearch(const std::string& why) {
   m_bIsAIPlaying = false;
   m_bIsAiResponseMove = false;
   mIsChangeAI = false;
+  m_bComputerThinking = false;
   DefineData::TipsMarkText = DefineData::Localized("AIThinkFailed");
   game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::TipLife));
   plat::LogError("结果:" + why + "，和棋");
@@ -375,6 +384,7 @@ void GamePad::dropReply() {
   m_bIsAIPlaying = false;
   m_bIsAiResponseMove = false;
   mIsChangeAI = false;
+  m_bComputerThinking = false;
 }
 
 void GamePad::stopWorker() {
@@ -509,6 +519,7 @@ void GamePad::RestartMember() {
   }
   CancelInvoke("OnAIMoveAck");
   m_bIsAiResponseMove = false;
+  m_bComputerThinking = false;
   m_bIsAITwoSide = false;
   m_bIsTwoSide = false;
   mIsChangeAI = false;

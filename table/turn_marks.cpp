@@ -1,0 +1,117 @@
+#include "table/turn_marks.h"
+
+#include <string>
+
+#include "data/localization_manager.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/tween_shortcuts.h"
+#include "table/game_pad.h"
+#include "table/table_ui_common.h"
+#include "ui/scene_makers.h"
+
+namespace {
+
+using namespace scene_makers;
+
+// The board picture is 576 high; the marks stand 34 beyond its top and foot edges (in the art's
+// pixels), between the board and the title's gold count above, the bottom menu below.
+constexpr float kEdgeY = (288 + 34) * kArt;
+// Ranked and matched games show the opponent's panel right of the middle above the board: the
+// notice moves left of it, under the title.
+constexpr float kBesidePanelX = -190;
+
+bool TraditionalScript() {
+  auto* loc = LocalizationManager::Ins();
+  return loc && loc->GetIsTW();
+}
+
+Image* Picture(const std::string& name, GameObject* parent, Vec2 pos, Vec2 artSize,
+               const std::string& sprite) {
+  Image* image = AddArt(name, parent, pos, artSize, sprite);
+  image->raycastTarget = false;
+  return image;
+}
+
+}  // namespace
+
+TurnMarks* TurnMarks::EnsureUnder(GameObject* board) {
+  if (!board) return nullptr;
+  if (plat::Transform* found = board->transform()->Find(kObjectName))
+    if (auto* marks = found->gameObject()->GetComponent<TurnMarks>()) return marks;
+  GameObject* node = Node(kObjectName, board);
+  auto* marks = node->AddComponent<TurnMarks>();
+  marks->build();
+  return marks;
+}
+
+void TurnMarks::build() {
+  GameObject* root = gameObject();
+  const bool tw = TraditionalScript();
+  RedMark = Picture("TurnMarkRed", root, {0, -kEdgeY}, {200, 44},
+                    tw ? "Effect/turn_red_tw" : "Effect/turn_red")
+                ->gameObject();
+  BlackMark = Picture("TurnMarkBlack", root, {0, kEdgeY}, {200, 44},
+                      tw ? "Effect/turn_black_tw" : "Effect/turn_black")
+                  ->gameObject();
+  Image* plate = Picture("ThinkingNotice", root, {0, kEdgeY}, {236, 44}, "Effect/thinking_plate");
+  Thinking = plate->gameObject();
+  Text* words =
+      AddLabel("Text", Thinking.get(), {-18, 1}, Vec2{170, 40} * kArt, kThinkingText, 26, kCream);
+  words->raycastTarget = false;
+  for (int i = 0; i < 3; ++i)
+    Dots[i] =
+        Picture("Dot" + std::to_string(i + 1), Thinking.get(),
+                Vec2{74 + 12 * static_cast<float>(i), -3} * kArt, {12, 12}, "Effect/thinking_dot");
+  RedMark->SetActive(false);
+  BlackMark->SetActive(false);
+  Thinking->SetActive(false);
+}
+
+void TurnMarks::LateUpdate() {
+  GamePad* pad = GamePad::Ins();
+  const bool playing = pad && !pad->GetGameover();
+
+  // Two players: the plaque of the side to move, at that side's edge (Red's is the foot unless
+  // the board is turned).
+  const bool twoPlayers = table_ui::Mode() == table_ui::kModeDouble && playing;
+  const int side = pad ? pad->SideToMove() : 0;
+  const bool turned = GamePad::m_ptagChess.bFlipped;
+  auto place = [](GameObject* mark, bool atFoot) {
+    if (mark) mark->transform()->SetAnchoredPosition({0, atFoot ? -kEdgeY : kEdgeY});
+  };
+  place(RedMark.get(), !turned);
+  place(BlackMark.get(), turned);
+  if (RedMark) RedMark->SetActive(twoPlayers && side == 0);
+  if (BlackMark) BlackMark->SetActive(twoPlayers && side == 1);
+
+  // The computer's notice.
+  showThinking(playing && pad->IsComputerThinking());
+}
+
+void TurnMarks::showThinking(bool on) {
+  if (!Thinking || on == m_thinkingShown) return;
+  m_thinkingShown = on;
+  Thinking->transform()->SetAnchoredPosition(
+      {table_ui::RankedOrMatched() ? kBesidePanelX : 0, kEdgeY});
+  Thinking->SetActive(on);
+  for (auto& dot : Dots) {
+    if (!dot) continue;
+    plat::DOKill(dot.get());
+    dot->color.a = 1;
+  }
+  if (!on) return;
+  // The dots pulse one after another while the computer thinks; hidden, they ask for no frames.
+  for (int i = 0; i < 3; ++i) {
+    if (!Dots[i]) continue;
+    Dots[i]->color.a = 0.25f;
+    plat::DOFade(Dots[i].get(), 1, 0.35f)
+        .SetDelay(0.2f * static_cast<float>(i))
+        .SetLoops(-1, plat::LoopType::Yoyo)
+        .SetEase(plat::Ease::InOutSine);
+  }
+}
+
+void TurnMarks::OnDestroy() {
+  for (auto& dot : Dots)
+    if (dot) plat::DOKill(dot.get());
+}
