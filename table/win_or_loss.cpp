@@ -69,6 +69,12 @@ void WinOrLoss::OnCloned(const plat::CloneMap& map) {
 
 void WinOrLoss::Start() {
   if (auto* c = SDK::ChannelSDKManager::Instance) c->CloseBannerVideoAd();
+  // The board picture shrinks inside the panel, and the live board behind it is the same board:
+  // seen through a light shade its pieces would stand round the picture's edges. Behind the
+  // panel the table goes almost black.
+  if (plat::Transform* shade = transform()->Find("Shade"))
+    if (auto* image = shade->gameObject()->GetComponent<plat::Image>())
+      image->color = plat::Color{0.03f, 0.02f, 0.015f, kShadeAlpha};
   if (!DefineData::PadImage.empty() && PadImageObj) {
     PadImageObj->sprite = DefineData::PadImage;
     plat::DOScale(PadImageObj->transform(), 0.85f, 0.7f);

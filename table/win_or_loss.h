@@ -18,6 +18,9 @@ void IOSShowComment();
 
 class WinOrLoss : public plat::Component {
  public:
+  // How dark the table behind the panel goes: only the panel and its board picture are seen.
+  static constexpr float kShadeAlpha = 0.94f;
+
   WinOrLoss() = default;
   WinOrLoss(const WinOrLoss& other) = default;
 
