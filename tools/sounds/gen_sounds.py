@@ -23,8 +23,24 @@ import synth as sy
 
 SR = sy.SR
 MUSIC_SR = 22050
-# The loops sit below the effects so that both can play at full volume.
-MUSIC_PEAK_DB = -7.0
+# The table plays several clips at once (a capture with its piece's sound, a check and the
+# landing click, the two mate gongs and the fanfare after them) over its music, and the mixer
+# clips their sum. Every effect is drawn at its own level and then lowered by EFFECT_TRIM_DB, and
+# the loops peak at MUSIC_PEAK_DB, so that the loudest of those moments, music included, stays
+# under full scale with their balance unchanged (check() adds them up).
+EFFECT_TRIM_DB = -6.0
+MUSIC_PEAK_DB = -13.0
+
+# What sounds together at the table: clip and start in seconds. The fanfare comes 2.2 s after a
+# mate (the 1.6 s mate animation, then the result panel 0.6 s later) while the gongs still ring.
+TOGETHER = {
+    "capture of a cannon": [("Kill", 0.0), ("KillPao", 0.0)],
+    "capture of an elephant": [("Kill", 0.0), ("KillXiang", 0.0)],
+    "check, then the landing": [("KillBoss", 0.0), ("MoveEnd", 0.4)],
+    "mate, then the fanfare": [("KillDieBoss", 0.0), ("KillDieBossMore", 0.0), ("win", 2.2)],
+    "refused move, then a button": [("TipsReadyKillBoss", 0.0), ("btn", 0.1)],
+    "undo and a button": [("Huiqi", 0.0), ("btn", 0.0)],
+}
 
 # ---------------------------------------------------------------------------------------------
 # Helpers local to this generator
@@ -233,7 +249,7 @@ def fx_huiqi():
     put(x, 0.35 * sweep / (np.max(np.abs(sweep)) + 1e-9), 0)
     put(x, 0.7 * piece_strike(g, 1200, 0.9, dry=0.5), at(0.24))
     x = sy.add_reverb(x, room(2102, 0.3, 0.6), 0.06, tail=False)
-    return sy.finish_oneshot(x, -5.0, 60)
+    return sy.finish_oneshot(x, -2.0, 60)  # a soft swish: as loud as the button tick
 
 
 def fx_win():
@@ -530,13 +546,46 @@ def check():
         print("%-20s %7.2f %8.1f %8.1f %8.0f %s" % (
             name, len(x) / rate, 20 * np.log10(peak + 1e-12), 20 * np.log10(rms + 1e-12),
             os.path.getsize(path) / 1024.0, " ".join(notes)))
+    return check_together() and ok
+
+
+def check_together():
+    """The clips that sound at once, over the louder loop at its peak (the worst case): none may
+    reach full scale."""
+    clips = {}
+    for name, _ in EFFECTS + MUSIC:
+        for ext in (".ogg", ".wav"):
+            p = os.path.join(SOUNDS_DIR, name + ext)
+            if os.path.exists(p):
+                clips[name] = read_any(p)
+    if any(name not in clips for name, _ in MUSIC):
+        return False
+    music = max(np.max(np.abs(clips[name][0])) for name, _ in MUSIC)
+    ok = True
+    print("\n%-30s %8s %14s" % ("together", "peak dB", "+ music dB"))
+    for what, parts in TOGETHER.items():
+        if any(name not in clips for name, _ in parts):
+            print("%-30s missing" % what)
+            ok = False
+            continue
+        n = max(int(t * clips[name][1]) + len(clips[name][0]) for name, t in parts)
+        y = np.zeros(n)
+        for name, t in parts:
+            x, rate = clips[name]
+            i = int(t * rate)
+            y[i:i + len(x)] += x
+        peak = np.max(np.abs(y))
+        worst = peak + music
+        note = "CLIPS" if worst >= 0.999 else ""
+        ok = ok and not note
+        print("%-30s %8.1f %14.1f %s" % (what, 20 * np.log10(peak), 20 * np.log10(worst), note))
     return ok
 
 
 def main():
     if "--check" not in sys.argv:
         for name, fn in EFFECTS:
-            sy.write_wav(fn(), "Sounds/" + name)
+            sy.write_wav(fn() * 10 ** (EFFECT_TRIM_DB / 20.0), "Sounds/" + name)
         for name, fn in MUSIC:
             write_music(name, fn())
     sys.exit(0 if check() else 1)
