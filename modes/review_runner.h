@@ -1,0 +1,74 @@
+// ReviewRunner: scores the positions of one game on a worker thread, one position after another,
+// and hands each score to the main thread as it comes.
+//
+//   runner.onScored = [this](int ply) { ... };   // main thread, once per position
+//   runner.SetGame(game);
+//   runner.Start(time.dispatch());
+//   runner.Cancel();                             // stops the search within milliseconds
+//   runner.Start(...) again resumes where the scores stop
+//
+// Threads. The runner has an engine object of its own, so the position the table left behind is
+// never touched; the search tables are class-wide, so no other search may run meanwhile (the
+// review has a scene of its own: the table and its worker are gone). The main thread sets the
+// next position up, announces the worker's post (ExpectPost: on the virtual clock each position
+// lands in a known frame), starts the worker; the worker only searches and posts. Cancel asks the
+// search to stop and joins the worker (it returns within milliseconds); a post of a cancelled
+// run is dropped by its run number.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "modes/review_analysis.h"
+#include "platform/base/lifetime.h"
+#include "platform/time/dispatch.h"
+
+namespace review {
+
+class ReviewRunner {
+ public:
+  ReviewRunner();
+  ~ReviewRunner();  // cancels and joins
+  ReviewRunner(const ReviewRunner&) = delete;
+  ReviewRunner& operator=(const ReviewRunner&) = delete;
+
+  // A new game: the scores are dropped. Main thread, while nothing runs.
+  void SetGame(const ReviewGame& game);
+  // Scores the positions not scored yet, from the first of them; false when there is nothing
+  // to do or a search is running already. The posts are bound to the runner's own lifetime.
+  bool Start(plat::DispatchQueue& queue, int depth = kReviewDepth);
+  void Cancel();
+
+  bool Running() const { return running_; }
+  bool Finished() const { return ScoredCount() == Positions(); }
+  int Positions() const { return game_.Plies() + 1; }
+  int ScoredCount() const;
+  const ReviewGame& Game() const { return game_; }
+  const PositionScore& Score(int ply) const { return scores_[static_cast<size_t>(ply)]; }
+  // The verdict on move `index` (from position index to index + 1); none until both are scored.
+  MoveVerdict Verdict(int index) const;
+
+  std::function<void(int ply)> onScored;  // main thread, after each position
+  std::function<void()> onFinished;       // main thread, when every position is scored
+
+ private:
+  int nextUnscored() const;
+  void startNext();
+  void onPosted(int run, int ply, PositionScore score);
+  void join();
+
+  ReviewGame game_;
+  std::vector<PositionScore> scores_;
+  std::unique_ptr<xq::Chalgorithm> engine_;
+  std::thread worker_;
+  plat::DispatchQueue* queue_ = nullptr;
+  plat::Lifetime life_;
+  int depth_ = kReviewDepth;
+  int run_ = 0;  // counts Start and Cancel; a post of another run is dropped
+  bool running_ = false;
+  bool searching_ = false;
+};
+
+}  // namespace review
