@@ -4,6 +4,7 @@
 
 #include "account/login_scene_builder.h"
 #include "bridges/channel_sdk_manager.h"
+#include "data/main_startup.h"
 #include "menus/menu_scene_builder.h"
 #include "platform/base/log.h"
 #include "platform/driver/gallery.h"
@@ -80,6 +81,7 @@ void StartKeptServices(bool startChannel) {
   plat::DontDestroyOnLoad(watch);
   watch->AddComponent<ScreenAdapter::ScreenRatioWatch>();
   WatchStoreNotices();
+  data::ProvisionDataFiles();  // the records database's copy and the decrypted data table
 }
 
 // A plain start opens the login scene, and the menu it loads opens on its home panel.

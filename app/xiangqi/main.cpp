@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) plat::SetDataFolder(options->dataDir);
 
   plat::InstallMediaHooks();
+  // A scripted run asks for web pages without opening a browser; the driver's log shows them.
+  if (options->headless) plat::SetOpenUrlRecording(true);
   plat::Audio::Open(options->headless ? plat::AudioBackend::Silent : plat::AudioBackend::Mixer);
   int status = 0;
   {
