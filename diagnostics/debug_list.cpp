@@ -57,7 +57,6 @@ DebugList* DebugList::Build(GameObject* parent) {
   GameObject* root = Node("DebugList", parent);
   Stretch(root);
   DebugList* list = root->AddComponent<DebugList>();
-  list->IsShow = AddPlainButton("IsShow", root, {-300, 590}, {110, 64}, "AI");
 
   GameObject* panel =
       AddImage("Panel", root, {0, -20}, {660, 1120}, "UI/white", kPanelShade)->gameObject();
@@ -76,26 +75,26 @@ DebugList* DebugList::Build(GameObject* parent) {
     AddLabel(row.textObject, back->gameObject(), {10, 0}, {580, 54}, row.label, 28, kCream,
              TextAnchor::MiddleLeft);
   }
-  list->DebugBtn = AddPlainButton("DebugBtn", panel, {-210, -480}, {180, 80}, "重置");
-  list->reduceBtn = AddPlainButton("reduceBtn", panel, {0, -480}, {180, 80}, "-");
-  list->AddBtn = AddPlainButton("AddBtn", panel, {210, -480}, {180, 80}, "+");
+  list->DebugBtn = AddPlainButton("DebugBtn", panel, {-240, -450}, {160, 80}, "重置");
+  list->reduceBtn = AddPlainButton("reduceBtn", panel, {-40, -450}, {160, 80}, "-");
+  list->AddBtn = AddPlainButton("AddBtn", panel, {160, -450}, {160, 80}, "+");
   panel->SetActive(false);
+  // At the foot, opposite the menu's experience button, where nothing of the menu lies; over
+  // the panel, so that it also hides it.
+  list->IsShow = AddPlainButton("IsShow", root, {290, -490}, {84, 80}, "AI");
   return list;
 }
 
 void DebugList::OpenInActiveScene() {
-  DebugList* list = nullptr;
-  if (GameObject* existing = GameObject::Find("DebugList"))
-    list = existing->GetComponent<DebugList>();
-  if (!list) {
+  GameObject* existing = GameObject::Find("DebugList");
+  if (!existing || !existing->GetComponent<DebugList>()) {
     GameObject* canvas = GameObject::Find("Canvas");
     if (!canvas) {
       plat::Log("DIAG: no canvas in this scene for the AI tuning panel");
       return;
     }
-    list = Build(canvas);
+    Build(canvas);
   }
-  if (!list->isshowpanel) list->IswhoPaneFun();
 }
 
 // Wiring

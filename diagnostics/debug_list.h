@@ -10,12 +10,12 @@
 //
 // Objects (built by Build under a canvas):
 //   DebugList
-//     IsShow                        the show/hide button, always on screen
 //     Panel
 //       LEVELU_Toggle
 //         "Toggle1 (0)" .. "Toggle1 (14)"   each a Toggle with its row's text object below
 //           Checkmark, CanJuAI | CanTishiJu | DuiyiAI1 .. DuiyiAI8 | AI1 .. AI4 | playerSocre
 //       DebugBtn, reduceBtn, AddBtn
+//     IsShow                        the show/hide button, always on screen
 // The selected row is the one whose toggle is off (every other is on).
 #pragma once
 
@@ -40,7 +40,9 @@ class DebugList : public plat::Component {
 
   // Building and opening
   static DebugList* Build(plat::GameObject* parent);
-  // Shows the panel over the scene on screen, building it under its canvas the first time.
+  // Puts the panel over the scene on screen, under its canvas, unless it is there already: its
+  // IsShow button appears and shows the panel (hidden until then, so the scene below keeps its
+  // taps).
   static void OpenInActiveScene();
 
   // Wiring: the toggles' and the buttons' click listeners.

@@ -4,7 +4,7 @@
 // do when the program starts.
 //
 //   ui::OpenDebugConsole();     // the console opens at the next frame
-//   ui::OpenAiTuningPanel();    // the tuning panel shows over the scene on screen
+//   ui::OpenAiTuningPanel();    // the tuning panel's show button appears over the scene
 //
 // With nothing installed (a test without the diagnostics) each logs one line and does nothing.
 // Main thread only.

@@ -18,10 +18,14 @@ class TuningPanel : public DiagnosticsTest {
     DiagnosticsTest::SetUp();
     ASSERT_NE(DefineData::Ins(), nullptr) << "the menu carries the live AI table";
   }
-  // The menu's developer switch opens the panel through the hook.
+  // The menu's developer switch puts the panel over the menu through the hook; its IsShow
+  // button shows it.
   void Open() {
     ui::OpenAiTuningPanel();
     app_.Frame();  // the panel's listeners are bound at its start
+    ASSERT_TRUE(Run("expect-active Panel 0"));
+    ASSERT_TRUE(Tap("Canvas/DebugList/IsShow"));
+    ASSERT_TRUE(Run("expect-active Panel 1"));
   }
   std::string RowText(const std::string& toggle, const std::string& text) {
     plat::GameObject* go = plat::GameObject::Find(kRows + toggle + "/" + text);
@@ -129,7 +133,6 @@ TEST_F(TuningPanel, ResetStoresTheFreshInstallValuesAndReloads) {
 
 TEST_F(TuningPanel, IsShowHidesThePanelAndShowsItAgainWithFreshValues) {
   Open();
-  ASSERT_TRUE(Run("expect-active Panel 1"));
   ASSERT_TRUE(Tap("Canvas/DebugList/IsShow"));
   EXPECT_FALSE(plat::GameObject::Find("Canvas/DebugList/Panel"));
   plat::PlayerPrefs::SetInt("AI3", 30);
@@ -139,8 +142,10 @@ TEST_F(TuningPanel, IsShowHidesThePanelAndShowsItAgainWithFreshValues) {
 
 TEST_F(TuningPanel, TheHookBuildsOnePanelOverTheSceneOnScreen) {
   Open();
-  Open();
+  ui::OpenAiTuningPanel();
+  app_.Frame();
   EXPECT_EQ(plat::World::Current()->FindAllByName("DebugList", true).size(), 1u);
+  ASSERT_TRUE(Run("expect-active Panel 1")) << "a second opening changes nothing";
   ui::SetAiTuningPanelOpener({});
   log_.Clear();
   ui::OpenAiTuningPanel();
