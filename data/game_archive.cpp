@@ -1,0 +1,226 @@
+#include "data/game_archive.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/base/log.h"
+#include "platform/services/system.h"
+
+namespace data {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Stamp(const char* format) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, format, &tm);
+  return buf;
+}
+
+bool IsDamage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// Runs `sql`; the SQLite result code.
+int Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The file passes SQLite's quick check.
+bool Sound(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
+  bool ok = sqlite3_step(st) == SQLITE_ROW &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  sqlite3_finalize(st);
+  return ok;
+}
+
+std::string Column(sqlite3_stmt* st, int i) {
+  const unsigned char* text = sqlite3_column_text(st, i);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+ArchivedGame Row(sqlite3_stmt* st) {
+  ArchivedGame g;
+  g.id = sqlite3_column_int64(st, 0);
+  g.playedAt = Column(st, 1);
+  g.mode = sqlite3_column_int(st, 2);
+  g.red = Column(st, 3);
+  g.black = Column(st, 4);
+  g.result = sqlite3_column_int(st, 5);
+  g.startFen = Column(st, 6);
+  g.moves = Column(st, 7);
+  return g;
+}
+
+constexpr const char* kColumns = "id, played_at, mode, red, black, result, start_fen, moves";
+
+bool Newer(const ArchivedGame& a, const ArchivedGame& b) {
+  if (a.playedAt != b.playedAt) return a.playedAt > b.playedAt;
+  return a.id > b.id;
+}
+
+}  // namespace
+
+std::string ArchiveTimeNow() {
+  return Stamp("%Y-%m-%d %H:%M:%S");
+}
+
+GameArchive::GameArchive(std::string path) : path_(std::move(path)) {
+  if (!open()) {
+    plat::LogError("GameArchive: " + path_ + " cannot be opened now; games are kept for this run");
+  }
+}
+
+GameArchive::~GameArchive() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+bool GameArchive::open() {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 1000);
+      rc = Exec(db, "PRAGMA journal_mode=WAL");
+      if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
+      if (rc == SQLITE_OK)
+        rc = Exec(db,
+                  "CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY, played_at TEXT NOT "
+                  "NULL, mode INTEGER NOT NULL, red TEXT NOT NULL, black TEXT NOT NULL, result "
+                  "INTEGER NOT NULL, start_fen TEXT NOT NULL, moves TEXT NOT NULL)");
+      if (rc == SQLITE_OK && !Sound(db)) rc = SQLITE_CORRUPT;
+      if (rc == SQLITE_OK) {
+        db_ = db;
+        return true;
+      }
+    }
+    const std::string why = db ? sqlite3_errmsg(db) : "no memory";
+    if (db) sqlite3_close_v2(db);
+    if (!IsDamage(rc) || attempt > 0) {
+      plat::LogError("GameArchive: " + why);
+      return false;
+    }
+    // A damaged file is put aside, with its journal, and the archive starts afresh.
+    const std::string aside = path_ + ".corrupt-" + Stamp("%Y%m%d-%H%M%S");
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    for (const char* suffix : {"-wal", "-shm"}) fs::rename(path_ + suffix, aside + suffix, ec);
+    plat::LogError("GameArchive: " + path_ + " is damaged (" + why + "), kept as " + aside);
+  }
+  return false;
+}
+
+GameArchive& GameArchive::OfDataFolder() {
+  static std::unique_ptr<GameArchive> archive;
+  const std::string path = (fs::path(plat::DataFolder()) / kFileName).string();
+  if (!archive || archive->Path() != path) archive = std::make_unique<GameArchive>(path);
+  return *archive;
+}
+
+bool GameArchive::Add(ArchivedGame& game) {
+  if (game.playedAt.empty()) game.playedAt = ArchiveTimeNow();
+  if (db_) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO games (played_at, mode, red, black, result, "
+                                "start_fen, moves) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, game.playedAt.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 2, game.mode);
+      sqlite3_bind_text(st, 3, game.red.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 4, game.black.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 5, game.result);
+      sqlite3_bind_text(st, 6, game.startFen.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 7, game.moves.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+      sqlite3_finalize(st);
+    }
+    if (rc == SQLITE_DONE) {
+      game.id = sqlite3_last_insert_rowid(db_);
+      return true;
+    }
+    plat::LogError(std::string("GameArchive: the game cannot be saved: ") + sqlite3_errmsg(db_));
+  }
+  game.id = nextMemoryId_--;
+  memory_.push_back(game);
+  return false;
+}
+
+std::vector<ArchivedGame> GameArchive::Newest(int limit) const {
+  std::vector<ArchivedGame> out = memory_;
+  if (db_) {
+    sqlite3_stmt* st = nullptr;
+    const std::string sql =
+        std::string("SELECT ") + kColumns + " FROM games ORDER BY played_at DESC, id DESC LIMIT ?";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int(st, 1, limit);
+      while (sqlite3_step(st) == SQLITE_ROW) out.push_back(Row(st));
+      sqlite3_finalize(st);
+    }
+  }
+  std::sort(out.begin(), out.end(), Newer);
+  if (static_cast<int>(out.size()) > limit) out.resize(static_cast<size_t>(std::max(limit, 0)));
+  return out;
+}
+
+std::optional<ArchivedGame> GameArchive::Get(int64_t id) const {
+  for (const ArchivedGame& g : memory_)
+    if (g.id == id) return g;
+  if (!db_) return std::nullopt;
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM games WHERE id = ?";
+  std::optional<ArchivedGame> found;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int64(st, 1, id);
+    if (sqlite3_step(st) == SQLITE_ROW) found = Row(st);
+    sqlite3_finalize(st);
+  }
+  return found;
+}
+
+void NamePlayers(ArchivedGame& game, int mode, int playerSide) {
+  std::string player = "玩家", other;
+  switch (mode) {
+    case 1:
+      other = "电脑";
+      break;
+    case 3:
+      other = "残局";
+      break;
+    case 4:
+      player = other = "棋谱";
+      break;
+    case 5:
+    case 6:
+      other = "对手";
+      break;
+    default:
+      other = "玩家";
+      break;
+  }
+  if (playerSide < 0) {
+    game.red = "红方玩家";
+    game.black = "黑方玩家";
+  } else if (playerSide == 1) {
+    game.red = other;
+    game.black = player;
+  } else {
+    game.red = player;
+    game.black = other;
+  }
+}
+
+}  // namespace data
