@@ -3,7 +3,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "diagnostics_fixture.h"
 
@@ -246,6 +248,21 @@ TEST_F(Console, TheWindowCoversTheWholeScreen) {
   app_.SetScreenSize({768, 1024});
   for (int i = 0; i < 2; ++i) GuiFrame();
   EXPECT_EQ(window->Size.x, 768) << "it follows a resized screen";
+}
+
+// The search worker may log while the open window draws the list.
+TEST_F(Console, LinesFromAnotherThreadArriveWhileTheWindowDraws) {
+  ASSERT_TRUE(Run("key Home"));
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 0; i < 2000; ++i) plat::Log("worker line " + std::to_string(i));
+    done = true;
+  });
+  while (!done) GuiFrame();
+  worker.join();
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 501u);
+  EXPECT_EQ(texts.back(), "worker line 1999");
 }
 
 TEST_F(Console, CopyHandsEveryMessageToTheClipboard) {
