@@ -1,5 +1,7 @@
 #include "diagnostics/debuger.h"
 
+#include <algorithm>
+
 #include "platform/base/log.h"
 
 namespace {
@@ -33,27 +35,24 @@ void Debuger::LogWarning(std::string_view message, const plat::GameObject*) {
 void Debuger::LogFormat(std::string_view format, const std::vector<std::string>& args) {
   if (!EnableLog) return;
   std::string out;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '{') {
-      const size_t close = format.find('}', i);
-      if (close != std::string_view::npos && close > i + 1) {
-        size_t index = 0;
-        bool digits = true;
-        for (size_t k = i + 1; k < close; ++k) {
-          if (format[k] < '0' || format[k] > '9' || close - i > 4) {
-            digits = false;
-            break;
-          }
-          index = index * 10 + static_cast<size_t>(format[k] - '0');
-        }
-        if (digits && index < args.size()) {
-          out += args[index];
-          i = close;
-          continue;
-        }
+  size_t i = 0;
+  while (i < format.size()) {
+    // "{n}" with n an argument's index; anything else stays as written.
+    const size_t close = format[i] == '{' ? format.find('}', i) : std::string_view::npos;
+    if (close != std::string_view::npos && close > i + 1 && close - i <= 4) {
+      const std::string_view digits = format.substr(i + 1, close - i - 1);
+      size_t index = 0;
+      const bool number = std::all_of(digits.begin(), digits.end(), [&](char c) {
+        index = index * 10 + static_cast<size_t>(c - '0');
+        return c >= '0' && c <= '9';
+      });
+      if (number && index < args.size()) {
+        out += args[index];
+        i = close + 1;
+        continue;
       }
     }
-    out += format[i];
+    out += format[i++];
   }
   plat::Log(out);
 }

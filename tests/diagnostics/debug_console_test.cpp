@@ -149,6 +149,8 @@ TEST_F(Console, EachKindIsDrawnInItsColourAndALogLineInItsOwn) {
   EXPECT_EQ(console_->Messages().back().TextColor, own);
   DebugConsole::Log("default");
   EXPECT_EQ(console_->Messages().back().TextColor, (plat::Color{0, 1, 0, 1}));
+  DebugConsole::Log(42);  // anything that prints
+  EXPECT_EQ(Texts().back(), "42");
 }
 
 TEST_F(Console, TheGamesOwnLogLinesArriveByKindWithTheTime) {

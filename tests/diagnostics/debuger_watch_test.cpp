@@ -45,15 +45,16 @@ TEST(Debuger, WritesOnlyWhileEnabledWithTheColoursTag) {
   Debuger::LogForGreen("ok");
   Debuger::LogForYellow("slow");
   Debuger::LogForBule("plain");  // white: no tag, the message as it is
-  Debuger::LogFormat("{1} moved {0} ({2})", {"h2e2", "红方"});
+  Debuger::LogFormat("{1} moved {0} ({2}) {x} {", {"h2e2", "红方"});
   Debuger::LogWarning("careful");
   Debuger::EnableLog = false;
   const auto lines = log.Lines();
   std::vector<std::string> texts;
   for (const auto& line : lines) texts.push_back(line.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "<color=red>search took 3 s</color>", "<color=green>ok</color>",
-                       "<color=yellow>slow</color>", "plain", "红方 moved h2e2 ({2})", "careful"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"<color=red>search took 3 s</color>",
+                                      "<color=green>ok</color>", "<color=yellow>slow</color>",
+                                      "plain", "红方 moved h2e2 ({2}) {x} {", "careful"}));
   EXPECT_EQ(lines.back().level, plat::LogLevel::Warning);
 }
 
