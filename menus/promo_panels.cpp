@@ -127,6 +127,9 @@ void panel_Comment::OnApplicationPause(bool paused) {
   if (!isBegintime) return;
   plat::Log("panel_Comment 从评价返回");
   isBegintime = false;
+  // The visit is over; the next prompt starts without one, so a later glance away from it is
+  // not taken for a rating.
+  DefineData::isGoToGoogleComment = false;
   const double away = SDKManager::AbsenceClock::SecondsSince(pauseStartMicros_);
   deltaTime = static_cast<float>(away);
   plat::Log("pauseDuration = " + std::to_string(away));

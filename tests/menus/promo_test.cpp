@@ -187,9 +187,9 @@ TEST_F(PromoTest, BackFromTheStoreAfterThreeOrSixSeconds) {
     EXPECT_EQ(DefineData::isCommentSuccess.Get(), c.success);
     EXPECT_EQ(DefineData::IsTodayComment.Get(), c.today);
     EXPECT_EQ(Toast() == "感谢评价！", c.thanks);
+    EXPECT_FALSE(DefineData::isGoToGoogleComment);  // the next prompt starts afresh
     app.Frame();
     EXPECT_EQ(Any("Comment"), nullptr);
-    DefineData::isGoToGoogleComment = false;
     Wait(1.2);
   }
 }
