@@ -96,6 +96,11 @@ void NewWinOrlose::Start() {
     data->MatchBeginingGame = false;
   }
   if (auto* c = SDK::ChannelSDKManager::Instance) c->CloseBannerVideoAd();
+  // The panel's texts and its "tap anywhere" line stand over the table's own panels and menu on
+  // a tall screen: the table behind goes dark enough not to be read through them.
+  if (plat::Transform* shade = transform()->Find("Shade"))
+    if (auto* image = shade->gameObject()->GetComponent<plat::Image>())
+      image->color = plat::Color{0.02f, 0.012f, 0.01f, kShadeAlpha};
 
   // Step 2. Pieces left on the board.
   const int red = static_cast<int>(plat::GameObject::FindGameObjectsWithTag("red").size());

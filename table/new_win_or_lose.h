@@ -21,6 +21,9 @@
 
 class NewWinOrlose : public plat::Component {
  public:
+  // How dark the table behind the panel goes.
+  static constexpr float kShadeAlpha = 0.86f;
+
   NewWinOrlose() = default;
   NewWinOrlose(const NewWinOrlose& other) = default;
 

@@ -74,7 +74,7 @@ void WinOrLoss::Start() {
   // panel the table goes almost black.
   if (plat::Transform* shade = transform()->Find("Shade"))
     if (auto* image = shade->gameObject()->GetComponent<plat::Image>())
-      image->color = plat::Color{0.03f, 0.02f, 0.015f, kShadeAlpha};
+      image->color = plat::Color{0.02f, 0.012f, 0.01f, kShadeAlpha};
   if (!DefineData::PadImage.empty() && PadImageObj) {
     PadImageObj->sprite = DefineData::PadImage;
     plat::DOScale(PadImageObj->transform(), 0.85f, 0.7f);

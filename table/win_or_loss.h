@@ -19,7 +19,7 @@ void IOSShowComment();
 class WinOrLoss : public plat::Component {
  public:
   // How dark the table behind the panel goes: only the panel and its board picture are seen.
-  static constexpr float kShadeAlpha = 0.94f;
+  static constexpr float kShadeAlpha = 0.97f;
 
   WinOrLoss() = default;
   WinOrLoss(const WinOrLoss& other) = default;
