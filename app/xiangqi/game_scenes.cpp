@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "account/login_scene_builder.h"
+#include "bridges/ad_sdk_manager.h"
 #include "bridges/channel_sdk_manager.h"
 #include "data/main_startup.h"
 #include "menus/menu_scene_builder.h"
@@ -13,7 +14,6 @@
 #include "platform/scene/world.h"
 #include "profile/define_data.h"
 #include "table/game_scene_builder.h"
-#include "ui/screen_ratio_watch.h"
 
 namespace app {
 namespace {
@@ -77,9 +77,8 @@ void StartKeptServices(bool startChannel) {
       if (!ok) plat::LogWarning("the channel refused to start; playing on without it");
     });
   }
-  plat::GameObject* watch = plat::GameObject::Create("ScreenRatioWatch");
-  plat::DontDestroyOnLoad(watch);
-  watch->AddComponent<ScreenAdapter::ScreenRatioWatch>();
+  // The advertising and rating bridges, one of which carries the screen-size watch.
+  SDKManager::CreateAdBridges();
   WatchStoreNotices();
   data::ProvisionDataFiles();  // the records database's copy and the decrypted data table
 }
