@@ -108,7 +108,10 @@ void Tipslife::OnCloned(const plat::CloneMap& map) {
 void Tipslife::Start() {
   tipNewObject = plat::GameObject::Find("TipNewObject");
   plat::Image* image = obj ? obj->GetComponent<plat::Image>() : nullptr;
-  if (image) plat::DOFade(image, 0, 1.0f);
+  // The frame keeps most of its colour for the first half of its second and then goes, so the
+  // message is read on it (eased out, it was half gone after 0.3 s and left the message floating
+  // over the board).
+  if (image) plat::DOFade(image, 0, 1.0f).SetEase(plat::Ease::InCubic);
   sequen = plat::CreateSequence(gameObject());
   // The message itself lingers a little longer than its frame.
   plat::Text* text = obj ? obj->GetComponentInChildren<plat::Text>() : nullptr;

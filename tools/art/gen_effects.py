@@ -235,9 +235,10 @@ def juesha_frames():
 
 
 def tip_frame(w=400, h=100):
+    # Opaque: the toast stands over the river, whose characters must not show through its words.
     pad = 6
     c = ui.panel(w - 2 * pad, h - 2 * pad, (40, 26, 20), (20, 12, 10), radius=16, border=ui.GOLD,
-                 border_w=2, inner_line=False, alpha=0.88)
+                 border_w=2, inner_line=False, alpha=1.0)
     return c
 
 
