@@ -11,10 +11,13 @@
 // 10 to 30; beyond WIN_VALUE (9800) a value is a forced mate, MATE_VALUE - n for mate in n plies.
 //
 // Marks. A move loses v(before) + v(after) (both positions from their own mover's side), with
-// both values held within +-kLossCap, so that going from a won +1500 to a won +900 costs
-// nothing much. The engine's own choice is never marked. The thresholds were measured on the 29
-// master games of the record table at kReviewDepth (bench_modes_review, MasterGameMarks): there a
-// game shows about one mark in twenty moves, almost all of them inaccuracies.
+// both values held within +-kLossCap, so that going from a won +1500 to a won +1100 costs
+// nothing. The engine's own choice is never marked. The thresholds were measured on the 199
+// master games of the record table (category 4330, 15708 moves) at kReviewDepth
+// (bench_modes_review, MasterGameMarks): 99 % of the moves lose less than 50, and a game of
+// about 79 moves shows 0.5 inaccuracies, 0.12 mistakes, 0.05 blunders and 0.15 mates let go or
+// let in (most of them in the last moves of a game already lost), one move in a hundred. A
+// chariot given away (about 200) is a blunder, a horse or cannon (about 90) a mistake.
 //   inaccuracy (缓着) from kInaccuracyLoss, mistake (失误) from kMistakeLoss,
 //   blunder (败着) from kBlunderLoss;
 // a mate the mover had and let go (漏杀) and a mate the move let in (送杀) are always blunders.

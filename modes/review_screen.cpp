@@ -1,0 +1,576 @@
+#include "modes/review_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "engine/notation.h"
+#include "platform/base/log.h"
+#include "platform/scene/event_system.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/ui_controls.h"
+#include "platform/scene/world.h"
+#include "platform/services/system.h"
+#include "platform/time/time_system.h"
+#include "table/sound_manager.h"
+#include "ui/review_hook.h"
+#include "ui/scene_makers.h"
+
+namespace review {
+namespace {
+
+using namespace scene_makers;
+using plat::Vec2;
+
+// The board on the canvas: the art's own pixels (520 x 576 on the 540 scale, carried by kArt)
+// drawn at three quarters, so one step between two points is 56 canvas units.
+constexpr float kBoardScale = 0.75f;
+constexpr float kCell = 56 * kArt * kBoardScale;
+constexpr Vec2 kBoardPos{0, 290};
+constexpr Vec2 kCurvePos{0, -90};
+constexpr Vec2 kCurveSize{640, 150};
+constexpr float kRowHeight = 40;
+
+constexpr Color kBetter{0.16f, 0.7f, 0.3f, 0.85f};
+constexpr Color kReply{0.85f, 0.15f, 0.12f, 0.85f};
+constexpr Color kLine{1.0f, 0.84f, 0.47f, 1};
+constexpr Color kMarkColors[4] = {
+    {0, 0, 0, 0}, {0.95f, 0.85f, 0.2f, 1}, {0.95f, 0.5f, 0.1f, 1}, {0.9f, 0.12f, 0.1f, 1}};
+
+const char* const kPieceNames[7] = {"Shuai", "Shi", "Xiang", "Ma", "Ju", "Pao", "Bin"};
+const char* const kModeNames[7] = {"对局",     "人机对战", "双人对战", "残局闯关",
+                                   "棋谱欣赏", "排位赛",   "匹配对局"};
+
+std::string PieceSprite(int pc) {
+  return std::string("Chess/") + (pc < 16 ? "RedItem_" : "BlackItem_") + kPieceNames[pc & 7];
+}
+
+// Where engine square sq stands on the board, Red at the foot.
+Vec2 PointOf(int sq) {
+  const float x = static_cast<float>(xq::FILE_X(sq) - 7);
+  const float y = 7.5f - static_cast<float>(xq::RANK_Y(sq));
+  return {kCell * x, kCell * y};
+}
+
+std::string ResultText(int result) {
+  switch (result) {
+    case 1:
+      return "红胜";
+    case 2:
+      return "和棋";
+    case 3:
+      return "黑胜";
+    default:
+      return "未完";
+  }
+}
+
+// Red's advantage in words: "红优 35", "黑优 120", "均势", "红方杀棋".
+std::string AdvantageText(const PositionScore& score, int side) {
+  const int red = side == 0 ? score.value : -score.value;
+  if (IsMateValue(red)) return red > 0 ? "红方杀棋" : "黑方杀棋";
+  if (std::abs(red) < 10) return "均势";
+  return (red > 0 ? "红优 " : "黑优 ") + std::to_string(std::abs(red));
+}
+
+void OnClick(GameObject* go, std::function<void()> fn) {
+  plat::EventTriggerListener::Get(go)->onClick = [fn = std::move(fn)](GameObject*) {
+    if (auto* sound = SoundManager::Ins()) sound->PlayBtnSound();
+    fn();
+  };
+}
+
+// A rectangle from a to b, `thick` wide (a plain image turned about its centre).
+void Span(plat::Image* image, Vec2 a, Vec2 b, float thick) {
+  const Vec2 d{b.x - a.x, b.y - a.y};
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  plat::Transform* t = image->transform();
+  t->SetAnchoredPosition({(a.x + b.x) / 2, (a.y + b.y) / 2});
+  t->SetSizeDelta({len, thick});
+  t->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * 180.0f / 3.14159265f});
+}
+
+// ---- The scene's objects ----
+
+GameObject* Button(const std::string& name, GameObject* parent, Vec2 pos, const std::string& label,
+                   const std::string& sprite = "UI/btn_wood") {
+  return AddTextButton(name, parent, pos, {120, 50}, sprite, label, 26);
+}
+
+ReviewScreen::Arrow BuildArrow(const std::string& name, GameObject* board, Color color) {
+  ReviewScreen::Arrow arrow;
+  GameObject* root = Node(name, board);
+  arrow.root = root;
+  arrow.shaft = AddImage("Shaft", root, {}, {1, 1}, "", color);
+  arrow.head = AddImage("Head", root, {}, {26, 26}, "", color);
+  arrow.shaft->raycastTarget = false;
+  arrow.head->raycastTarget = false;
+  root->SetActive(false);
+  return arrow;
+}
+
+void BuildBoard(GameObject* canvas, ReviewScreen* s) {
+  Image* pad = AddImage("Board", canvas, kBoardPos, Vec2{520, 576} * (kArt * kBoardScale), "pad1");
+  pad->raycastTarget = false;
+  GameObject* board = pad->gameObject();
+  s->board = board;
+  s->lastFrom =
+      AddImage("LastFrom", board, {}, Vec2{64, 64} * (kArt * kBoardScale), "Chess/last_from");
+  s->lastTo = AddImage("LastTo", board, {}, Vec2{64, 64} * (kArt * kBoardScale), "Chess/last_to");
+  for (int i = 0; i < 32; ++i) {
+    Image* piece = AddImage("Piece_" + std::to_string(i), board, {},
+                            Vec2{56, 56} * (kArt * kBoardScale), "Chess/RedItem_Bin");
+    piece->raycastTarget = false;
+    piece->gameObject()->SetActive(false);
+    s->pieces.emplace_back(piece);
+  }
+  s->better = BuildArrow("BetterArrow", board, kBetter);
+  s->reply = BuildArrow("ReplyArrow", board, kReply);
+}
+
+void BuildCurve(GameObject* canvas, ReviewScreen* s) {
+  Image* back =
+      AddImage("Curve", canvas, kCurvePos, kCurveSize, "", Color{0.1f, 0.07f, 0.05f, 0.8f});
+  GameObject* curve = back->gameObject();
+  s->curve = curve;
+  // Red's advantage is up; the middle line is the level game.
+  AddImage("Level", curve, {}, {kCurveSize.x, 1}, "", Color{1, 1, 1, 0.3f})->raycastTarget = false;
+  AddLabel("RedUp", curve, {-kCurveSize.x / 2 + 40, kCurveSize.y / 2 - 14}, {80, 24}, "红优", 18,
+           kCream);
+  AddLabel("BlackDown", curve, {-kCurveSize.x / 2 + 40, -kCurveSize.y / 2 + 14}, {80, 24}, "黑优",
+           18, kCream);
+  s->cursor = AddImage("Cursor", curve, {}, {2, kCurveSize.y}, "", Color{1, 1, 1, 0.7f});
+  s->cursor->raycastTarget = false;
+}
+
+void BuildControls(GameObject* canvas, ReviewScreen* s) {
+  s->verdict = AddLabel("Verdict", canvas, {0, -200}, {680, 60}, "", 24, kCream);
+  GameObject* list = Node("MoveList", canvas, {0, -370}, {640, kRowHeight * 7});
+  for (int i = 0; i < ReviewScreen::kListRows; ++i) {
+    Text* row =
+        AddText("Row_" + std::to_string(i), list, {0, kRowHeight * (3 - static_cast<float>(i))},
+                {600, kRowHeight - 2}, "", 24, kCream, TextAnchor::MiddleLeft);
+    row->raycastTarget = true;
+    s->rows[static_cast<size_t>(i)] = row;
+    // A row shows the move that leads to the position after it.
+    OnClick(row->gameObject(), [s, i] { s->GoTo(s->FirstListRow() + i + 1); });
+  }
+  GameObject* bar = Node("Progress", canvas, {0, -530}, {600, 40});
+  AddImage("Back", bar, {0, 8}, {600, 14}, "", Color{0, 0, 0, 0.5f})->raycastTarget = false;
+  Image* fill = AddImage("Fill", bar, {0, 8}, {600, 14}, "", kLine);
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = plat::FillMethod::Horizontal;
+  fill->fillAmount = 0;
+  fill->raycastTarget = false;
+  s->progressFill = fill;
+  s->progressText = AddLabel("Text", bar, {0, -14}, {600, 28}, "", 20, kCream);
+
+  GameObject* prev = Button("PrevBtn", canvas, {-220, -590}, "上一步");
+  GameObject* next = Button("NextBtn", canvas, {220, -590}, "下一步");
+  GameObject* analyse = Button("AnalyseBtn", canvas, {0, -590}, "取消", "UI/btn_gray");
+  s->analyseBtn = analyse;
+  s->analyseCaption = analyse->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+  OnClick(prev, [s] { s->Step(-1); });
+  OnClick(next, [s] { s->Step(1); });
+  OnClick(analyse, [s] { s->ToggleAnalysis(); });
+}
+
+void BuildGameList(GameObject* canvas, ReviewScreen* s) {
+  GameObject* panel = Node("GameList", canvas);
+  Stretch(panel);
+  AddShade(panel, 0.6f);
+  AddImage("Frame", panel, {0, 0}, {680, 900}, "UI/dialog_bg");
+  AddLabel("Caption", panel, {0, 390}, {500, 60}, "对局记录", 36, kInk);
+  for (int i = 0; i < ReviewScreen::kGameRows; ++i) {
+    Text* row = AddText("Row_" + std::to_string(i), panel, {0, 310 - 64 * static_cast<float>(i)},
+                        {600, 56}, "", 22, kInk, TextAnchor::MiddleLeft);
+    row->raycastTarget = true;
+    s->gameRows[static_cast<size_t>(i)] = row;
+  }
+  s->listEmpty = AddLabel("Empty", panel, {0, 100}, {600, 60}, "还没有下完的对局", 28, kInk);
+  GameObject* up = Button("PageUp", panel, {-220, -380}, "上一页");
+  GameObject* down = Button("PageDown", panel, {220, -380}, "下一页");
+  GameObject* close = Button("CloseBtn", panel, {0, -380}, "关闭", "UI/btn_gray");
+  OnClick(up, [s] { s->ShowList(s->ListPage() - 1); });
+  OnClick(down, [s] { s->ShowList(s->ListPage() + 1); });
+  OnClick(close, [s] { s->HideList(); });
+  s->listPanel = panel;
+  panel->SetActive(false);
+}
+
+}  // namespace
+
+// ---- The scene ----
+
+void BuildReviewScene(plat::Scene&) {
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->tag = "MainCamera";
+  camera->AddComponent<plat::Camera>()->backgroundColor = Color{0.16f, 0.11f, 0.08f, 1};
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<plat::Canvas>()->renderMode = plat::Canvas::RenderMode::ScreenSpaceOverlay;
+  plat::CanvasScaler* scaler = canvas->AddComponent<plat::CanvasScaler>();
+  scaler->referenceResolution = {720, 1280};
+  scaler->matchWidthOrHeight = 0;
+  canvas->transform()->SetSizeDelta({720, 1280});
+  Image* background = AddImage("Background", canvas, {}, {}, "UI/table_bg");
+  Stretch(background->gameObject());
+  background->raycastTarget = false;
+
+  ReviewScreen* s = canvas->AddComponent<ReviewScreen>();
+  s->title = AddLabel("Title", canvas, {0, 595}, {440, 60}, "复盘", 32, kCream);
+  GameObject* back = Button("BackBtn", canvas, {-280, 595}, "返回", "UI/btn_gray");
+  GameObject* list = Button("ListBtn", canvas, {280, 595}, "对局");
+  OnClick(back, [s] { s->Leave(); });
+  OnClick(list, [s] { s->ShowList(0); });
+  BuildBoard(canvas, s);
+  BuildCurve(canvas, s);
+  BuildControls(canvas, s);
+  BuildGameList(canvas, s);
+}
+
+void RegisterReviewScene() {
+  if (!plat::SceneManager::IsRegistered(ui::kReviewSceneName))
+    plat::SceneManager::Register(ui::kReviewSceneName, BuildReviewScene);
+}
+
+// ---- Lifecycle ----
+
+void ReviewScreen::Start() {
+  // The back key goes back to where the review was opened from; closing the window ends the
+  // program (nothing is lost: the games are kept when they end).
+  plat::SetQuitGuard(this, [this](plat::QuitReason reason) {
+    if (reason != plat::QuitReason::BackKey) return false;
+    Leave();
+    return true;
+  });
+  runner_.onScored = [this](int ply) { onScored(ply); };
+  runner_.onFinished = [this] { drawProgress(); };
+  std::optional<ui::ReviewRequest> request = ui::TakeReviewRequest();
+  if (request) backScene = request->backScene;
+  if (request && !request->moves.empty()) {
+    std::string why;
+    auto game = ReviewGame::FromText(request->startFen, request->moves, &why);
+    if (game) {
+      game->title = request->title;
+      LoadGame(*game);
+      return;
+    }
+    plat::LogError("复盘: 对局无法读出: " + why);
+  }
+  redraw();
+  ShowList(0);
+}
+
+void ReviewScreen::Update() {
+  if (plat::Input::GetKeyDown(plat::Key::Escape)) {
+    if (listPanel && listPanel->activeSelf() && hasGame_) {
+      HideList();
+    } else {
+      Leave();
+    }
+    return;
+  }
+  if (plat::Input::GetKeyDown(plat::Key::Left)) Step(-1);
+  if (plat::Input::GetKeyDown(plat::Key::Right)) Step(1);
+}
+
+void ReviewScreen::OnDestroy() {
+  runner_.Cancel();
+  plat::ClearQuitGuard(this);
+}
+
+void ReviewScreen::Leave() {
+  runner_.Cancel();
+  plat::SceneManager::LoadScene(backScene);
+}
+
+// ---- Games ----
+
+void ReviewScreen::LoadGame(const ReviewGame& game) {
+  runner_.SetGame(game);
+  names_ = ChineseNames(game);
+  boards_.assign(static_cast<size_t>(game.Plies() + 1), {});
+  auto engine = std::make_unique<xq::Chalgorithm>();
+  engine->initZobrist();
+  SetUpPosition(*engine, game, 0);
+  for (int ply = 0; ply <= game.Plies(); ++ply) {
+    std::copy(engine->ucpcSquares, engine->ucpcSquares + 256,
+              boards_[static_cast<size_t>(ply)].begin());
+    if (ply < game.Plies()) engine->MakeMove(game.moves[static_cast<size_t>(ply)]);
+  }
+  // One segment between two positions and one dot per move, made once per game.
+  for (auto& seg : segments_)
+    if (seg) plat::Destroy(seg->gameObject());
+  for (auto& dot : dots_)
+    if (dot) plat::Destroy(dot->gameObject());
+  segments_.clear();
+  dots_.clear();
+  for (int i = 0; i < game.Plies(); ++i) {
+    Image* seg = AddImage("Segment_" + std::to_string(i), curve.get(), {}, {1, 3}, "", kLine);
+    seg->raycastTarget = false;
+    seg->gameObject()->SetActive(false);
+    segments_.emplace_back(seg);
+    Image* dot = AddImage("Mark_" + std::to_string(i), curve.get(), {}, {10, 10}, "", kLine);
+    dot->raycastTarget = false;
+    dot->gameObject()->SetActive(false);
+    dots_.emplace_back(dot);
+  }
+  if (cursor) cursor->transform()->SetAsLastSibling();
+  hasGame_ = true;
+  if (title) title->text = game.title.empty() ? "复盘" : "复盘 · " + game.title;
+  ply_ = 0;
+  HideList();
+  startAnalysis();
+  redraw();
+}
+
+void ReviewScreen::ShowList(int page) {
+  games_ = data::GameArchive::OfDataFolder().Newest(10000);
+  const int pages = std::max(1, (static_cast<int>(games_.size()) + kGameRows - 1) / kGameRows);
+  page_ = std::clamp(page, 0, pages - 1);
+  for (int i = 0; i < kGameRows; ++i) {
+    Text* row = gameRows[static_cast<size_t>(i)].get();
+    if (!row) continue;
+    const size_t at = static_cast<size_t>(page_ * kGameRows + i);
+    row->gameObject()->SetActive(at < games_.size());
+    if (at >= games_.size()) continue;
+    const data::ArchivedGame& g = games_[at];
+    const int plies = static_cast<int>(std::count(g.moves.begin(), g.moves.end(), ' ')) +
+                      (g.moves.empty() ? 0 : 1);
+    const std::string mode = g.mode >= 0 && g.mode < 7 ? kModeNames[g.mode] : kModeNames[0];
+    row->text = g.playedAt.substr(0, 16) + "  " + mode + "  " + g.red + " 对 " + g.black + "  " +
+                ResultText(g.result) + "  " + std::to_string(plies) + "步";
+    const data::ArchivedGame copy = g;
+    OnClick(row->gameObject(), [this, copy] { OpenArchived(copy); });
+  }
+  if (listEmpty) listEmpty->gameObject()->SetActive(games_.empty());
+  if (listPanel) listPanel->SetActive(true);
+}
+
+void ReviewScreen::HideList() {
+  if (listPanel) listPanel->SetActive(false);
+}
+
+void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
+  std::string why;
+  auto game = ReviewGame::FromText(g.startFen, g.moves, &why);
+  if (!game) {
+    plat::LogError("复盘: 对局无法读出: " + why);
+    return;
+  }
+  const std::string mode = g.mode >= 0 && g.mode < 7 ? kModeNames[g.mode] : kModeNames[0];
+  game->title = g.playedAt.substr(0, 16) + " " + mode;
+  LoadGame(*game);
+}
+
+// ---- Stepping and analysis ----
+
+void ReviewScreen::GoTo(int ply) {
+  if (!hasGame_) return;
+  ply_ = std::clamp(ply, 0, runner_.Game().Plies());
+  redraw();
+}
+
+void ReviewScreen::ToggleAnalysis() {
+  if (runner_.Running()) {
+    runner_.Cancel();
+  } else {
+    startAnalysis();
+  }
+  drawProgress();
+}
+
+void ReviewScreen::startAnalysis() {
+  plat::TimeSystem* time = plat::TimeSystem::Current();
+  if (!time) return;
+  runner_.Start(time->dispatch());
+}
+
+void ReviewScreen::onScored(int ply) {
+  // A score changes the curve, the progress and, near the position shown, the verdict.
+  drawCurve();
+  drawProgress();
+  if (ply >= ply_ - 1 && ply <= ply_ + 1) {
+    drawArrows();
+    drawList();
+  } else if (ply > 0) {
+    drawList();
+  }
+}
+
+std::string ReviewScreen::VerdictText() const {
+  return verdict ? verdict->text : "";
+}
+
+// ---- Drawing ----
+
+void ReviewScreen::redraw() {
+  drawBoard();
+  drawArrows();
+  drawCurve();
+  drawList();
+  drawProgress();
+}
+
+void ReviewScreen::drawBoard() {
+  size_t used = 0;
+  if (hasGame_) {
+    const auto& squares = boards_[static_cast<size_t>(ply_)];
+    for (int sq = 0; sq < 256 && used < pieces.size(); ++sq) {
+      const int pc = squares[static_cast<size_t>(sq)];
+      if (pc == 0) continue;
+      Image* piece = pieces[used++].get();
+      if (!piece) continue;
+      piece->sprite = PieceSprite(pc);
+      piece->transform()->SetAnchoredPosition(PointOf(sq));
+      piece->gameObject()->SetActive(true);
+    }
+  }
+  for (size_t i = used; i < pieces.size(); ++i)
+    if (pieces[i]) pieces[i]->gameObject()->SetActive(false);
+  const int last = hasGame_ && ply_ > 0 ? runner_.Game().moves[static_cast<size_t>(ply_ - 1)] : 0;
+  const std::pair<Image*, int> markers[2] = {{lastFrom.get(), xq::SRC(last)},
+                                             {lastTo.get(), xq::DST(last)}};
+  for (const auto& [marker, sq] : markers) {
+    if (!marker) continue;
+    marker->gameObject()->SetActive(last != 0);
+    if (last != 0) marker->transform()->SetAnchoredPosition(PointOf(sq));
+  }
+}
+
+void ReviewScreen::placeArrow(Arrow& arrow, int mv) {
+  GameObject* root = arrow.root.get();
+  if (!root) return;
+  root->SetActive(mv != 0);
+  if (mv == 0 || !arrow.shaft || !arrow.head) return;
+  const Vec2 a = PointOf(xq::SRC(mv)), b = PointOf(xq::DST(mv));
+  const Vec2 d{b.x - a.x, b.y - a.y};
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  const Vec2 u{d.x / len, d.y / len};
+  // The shaft stops short of the point; the head is a square turned on its corner there.
+  const Vec2 tip{b.x - u.x * 14, b.y - u.y * 14};
+  Span(arrow.shaft.get(), a, tip, 10);
+  Span(arrow.head.get(), {tip.x - u.x * 13, tip.y - u.y * 13}, {tip.x + u.x * 13, tip.y + u.y * 13},
+       26);
+  arrow.head->transform()->SetLocalEulerAngles(
+      {0, 0, std::atan2(d.y, d.x) * 180.0f / 3.14159265f + 45});
+}
+
+void ReviewScreen::drawArrows() {
+  shownBetter_ = shownReply_ = 0;
+  std::string line;
+  if (hasGame_ && ply_ > 0) {
+    const int index = ply_ - 1;
+    const ReviewGame& game = runner_.Game();
+    const int side = SideToMoveAt(game, index);
+    const std::string who = side == 0 ? "红" : "黑";
+    line =
+        "第" + std::to_string(index + 1) + "步 " + who + " " + names_[static_cast<size_t>(index)];
+    const PositionScore& before = runner_.Score(index);
+    const PositionScore& after = runner_.Score(ply_);
+    if (!before.scored || !after.scored) {
+      line += "  分析中…";
+    } else {
+      const MoveVerdict v = runner_.Verdict(index);
+      if (v.mark != MoveMark::None) {
+        shownBetter_ = v.betterMove;
+        shownReply_ = v.punishingReply;
+        // The better move is named on the board before the move, the reply on the board after.
+        std::string better =
+            xq::notation::MoveToChinese(boards_[static_cast<size_t>(index)].data(), v.betterMove);
+        line += "  " + MarkName(v) + "，应走 " + better;
+        if (v.punishingReply != 0) {
+          line += "，对方 " + xq::notation::MoveToChinese(boards_[static_cast<size_t>(ply_)].data(),
+                                                          v.punishingReply);
+        }
+      } else {
+        line += "  " + AdvantageText(after, SideToMoveAt(game, ply_));
+      }
+    }
+  } else if (hasGame_) {
+    line = "开局  " + (runner_.Score(0).scored
+                           ? AdvantageText(runner_.Score(0), SideToMoveAt(runner_.Game(), 0))
+                           : std::string("分析中…"));
+  }
+  if (verdict) verdict->text = line;
+  placeArrow(better, shownBetter_);
+  placeArrow(reply, shownReply_);
+}
+
+void ReviewScreen::drawCurve() {
+  if (!hasGame_) return;
+  const ReviewGame& game = runner_.Game();
+  const int n = std::max(1, game.Plies());
+  auto at = [&](int ply) {
+    const float x =
+        -kCurveSize.x / 2 + kCurveSize.x * static_cast<float>(ply) / static_cast<float>(n);
+    const float adv = static_cast<float>(RedAdvantage(runner_.Score(ply), SideToMoveAt(game, ply)));
+    return Vec2{x, (kCurveSize.y / 2 - 4) * adv / static_cast<float>(kCurveCap)};
+  };
+  for (int i = 0; i < game.Plies(); ++i) {
+    Image* seg = segments_[static_cast<size_t>(i)].get();
+    Image* dot = dots_[static_cast<size_t>(i)].get();
+    const bool both = runner_.Score(i).scored && runner_.Score(i + 1).scored;
+    if (seg) {
+      seg->gameObject()->SetActive(both);
+      if (both) Span(seg, at(i), at(i + 1), 3);
+    }
+    if (dot) {
+      const MoveMark mark = both ? runner_.Verdict(i).mark : MoveMark::None;
+      dot->gameObject()->SetActive(mark != MoveMark::None);
+      if (mark != MoveMark::None) {
+        dot->color = kMarkColors[static_cast<int>(mark)];
+        dot->transform()->SetAnchoredPosition(at(i + 1));
+      }
+    }
+  }
+  if (cursor) cursor->transform()->SetAnchoredPosition({at(ply_).x, 0});
+}
+
+int ReviewScreen::FirstListRow() const {
+  // The move that led to the position shown sits in the fourth row when it can.
+  const int plies = hasGame_ ? runner_.Game().Plies() : 0;
+  return std::max(0, std::min(ply_ - 1 - 3, plies - kListRows));
+}
+
+void ReviewScreen::drawList() {
+  const int plies = hasGame_ ? runner_.Game().Plies() : 0;
+  const int first = FirstListRow();
+  for (int i = 0; i < kListRows; ++i) {
+    Text* row = rows[static_cast<size_t>(i)].get();
+    if (!row) continue;
+    const int index = first + i;
+    row->gameObject()->SetActive(index < plies);
+    if (index >= plies) continue;
+    const int side = SideToMoveAt(runner_.Game(), index);
+    std::string text = std::to_string(index + 1) + ". " + (side == 0 ? "红 " : "黑 ") +
+                       names_[static_cast<size_t>(index)];
+    const MoveVerdict v = runner_.Verdict(index);
+    if (v.mark != MoveMark::None) text += "  " + MarkName(v);
+    row->text = text;
+    row->color = index == ply_ - 1 ? kGoldText : kCream;
+  }
+}
+
+void ReviewScreen::drawProgress() {
+  const int total = hasGame_ ? runner_.Positions() : 0;
+  const int done = hasGame_ ? runner_.ScoredCount() : 0;
+  if (progressFill) progressFill->fillAmount = total > 0 ? static_cast<float>(done) / total : 0;
+  std::string text;
+  if (!hasGame_) {
+    text = "";
+  } else if (runner_.Finished()) {
+    text = "分析完成";
+  } else {
+    text = (runner_.Running() ? "分析中 " : "已暂停 ") + std::to_string(done) + "/" +
+           std::to_string(total);
+  }
+  if (progressText) progressText->text = text;
+  if (analyseBtn) analyseBtn->SetActive(hasGame_ && !runner_.Finished());
+  if (analyseCaption) analyseCaption->text = runner_.Running() ? "取消" : "继续";
+}
+
+}  // namespace review

@@ -1,0 +1,127 @@
+// ReviewScreen: the review ("复盘") of one game, a scene of its own ("Scenes/ReviewScene"),
+// and the list of the games kept in the data folder.
+//
+// Index
+//   RegisterReviewScene   registers the scene's builder (the program does it once)
+//   ReviewScreen          the scene's controller (component singleton, ReviewScreen::Ins())
+//     Games               LoadGame, ShowList / HideList, OpenArchived
+//     Stepping            GoTo, Step (上一步 / 下一步, the arrow keys, a tap on the list)
+//     Analysis            the runner: started with the game, 取消 / 继续
+//     Drawing             the board with the last move and the two arrows, the score curve, the
+//                         move list, the verdict line, the progress bar
+//
+// The screen opens on the request left by ui::OpenReview; a request without moves opens the
+// list of kept games. The board shows position ply (after the first ply moves), Red at the foot.
+// When the move that led there is marked, a green arrow shows the engine's better move (from the
+// position before) and a red one the reply that punishes the move played. The back key and 返回
+// go to the request's back scene.
+//
+// Objects (below "Canvas"): "Title", "BackBtn", "ListBtn", "Board" (pieces "Piece_0".. , the
+// markers "LastFrom" / "LastTo", the arrows "BetterArrow" / "ReplyArrow"), "Curve" (segments,
+// "Cursor", mark dots), "Verdict", "MoveList/Row_0".."Row_6", "PrevBtn", "NextBtn",
+// "AnalyseBtn", "Progress/Fill", "Progress/Text", and the panel "GameList" ("Row_0".."Row_9",
+// "PageUp", "PageDown", "CloseBtn", "Empty").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/game_archive.h"
+#include "modes/review_analysis.h"
+#include "modes/review_runner.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/singleton.h"
+#include "platform/scene/ui_graphics.h"
+
+namespace plat {
+class Scene;
+}
+
+namespace review {
+
+// Registers "Scenes/ReviewScene" (once; later calls do nothing).
+void RegisterReviewScene();
+void BuildReviewScene(plat::Scene& scene);
+
+class ReviewScreen : public plat::Singleton_<ReviewScreen> {
+ public:
+  static constexpr int kListRows = 7;
+  static constexpr int kGameRows = 10;
+
+  // Games
+  void LoadGame(const ReviewGame& game);
+  void ShowList(int page = 0);
+  void HideList();
+  void OpenArchived(const data::ArchivedGame& game);
+  void Leave();
+
+  // Stepping
+  void GoTo(int ply);
+  void Step(int delta) { GoTo(ply_ + delta); }
+  int Ply() const { return ply_; }
+  int FirstListRow() const;  // the move in the list's first row
+
+  // Analysis
+  void ToggleAnalysis();
+  const ReviewRunner& Runner() const { return runner_; }
+
+  // What the screen shows (for tests)
+  int ShownBetterMove() const { return shownBetter_; }
+  int ShownReply() const { return shownReply_; }
+  std::string VerdictText() const;
+  int ListPage() const { return page_; }
+
+  // Lifecycle
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Objects, set by the builder
+  plat::Ref<plat::Text> title;
+  plat::Ref<plat::GameObject> board;
+  std::vector<plat::Ref<plat::Image>> pieces;  // 32, hidden when not used
+  plat::Ref<plat::Image> lastFrom, lastTo;
+  struct Arrow {
+    plat::Ref<plat::GameObject> root;
+    plat::Ref<plat::Image> shaft, head;
+  };
+  Arrow better, reply;
+  plat::Ref<plat::GameObject> curve;
+  plat::Ref<plat::Image> cursor;
+  plat::Ref<plat::Text> verdict;
+  std::array<plat::Ref<plat::Text>, kListRows> rows;
+  plat::Ref<plat::Text> analyseCaption;
+  plat::Ref<plat::GameObject> analyseBtn;
+  plat::Ref<plat::Image> progressFill;
+  plat::Ref<plat::Text> progressText;
+  plat::Ref<plat::GameObject> listPanel;
+  std::array<plat::Ref<plat::Text>, kGameRows> gameRows;
+  plat::Ref<plat::Text> listEmpty;
+  std::string backScene = "Scenes/MenuScene";
+
+ private:
+  void redraw();
+  void drawBoard();
+  void drawArrows();
+  void drawCurve();
+  void drawList();
+  void drawProgress();
+  void placeArrow(Arrow& arrow, int mv);
+  void onScored(int ply);
+  void startAnalysis();
+
+  ReviewRunner runner_;
+  std::vector<std::array<uint8_t, 256>> boards_;  // the board of each position
+  std::vector<std::string> names_;                // the Chinese name of each move
+  std::vector<plat::Ref<plat::Image>> segments_, dots_;
+  std::vector<data::ArchivedGame> games_;  // the list's rows
+  int ply_ = 0;
+  int page_ = 0;
+  int shownBetter_ = 0, shownReply_ = 0;
+  bool hasGame_ = false;
+};
+
+}  // namespace review

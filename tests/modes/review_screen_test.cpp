@@ -1,0 +1,245 @@
+// The review scene on a virtual clock: opened on a game with a chariot given away, scored on the
+// worker position by position while the frames go on, the marked move's two arrows, stepping,
+// cancel and continue, the way back; opened without a game, the kept games newest first.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/game_archive.h"
+#include "engine/notation.h"
+#include "modes/review_screen.h"
+#include "platform/media/renderer.h"
+#include "platform/media/resources.h"
+#include "platform/scene/application.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/services/prefs.h"
+#include "platform/services/system.h"
+#include "ui/review_hook.h"
+
+namespace review_screen_test {
+namespace {
+
+using plat::GameObject;
+using review::ReviewScreen;
+using xq::notation::MoveToText;
+
+// Red leaves the chariot on a7 to the horse in move 3; Black takes it in move 4.
+constexpr const char* kFen = "2bakab1r/9/2n6/4p4/9/9/4P4/9/9/R1BAKAB2 w";
+constexpr const char* kMoves = "e4e5 i10h10 a1a7 c8a7 e1e2";
+constexpr const char* kBackScene = "Scenes/ReviewTestBack";
+
+class ReviewScreenTest : public testing::Test {
+ public:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::path(testing::TempDir()) /
+              ("review_screen_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    plat::SetDataFolder(folder_.string());
+    plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
+    plat::SetAssetFolder(XQ_ASSET_DIR);
+    plat::InstallMediaHooks();
+    plat::ClearQuitRequest();
+    xq::Chalgorithm::SetRandomSeed(7);
+    review::RegisterReviewScene();
+    if (!plat::SceneManager::IsRegistered(kBackScene))
+      plat::SceneManager::Register(kBackScene, [](plat::Scene&) { GameObject::Create("Back"); });
+  }
+  void TearDown() override {
+    plat::PlayerPrefs::Close();
+    plat::ClearQuitRequest();
+    plat::SetDataFolder("");
+    std::filesystem::remove_all(folder_);
+  }
+
+  void Open(ui::ReviewRequest request) {
+    request.backScene = kBackScene;
+    ui::OpenReview(std::move(request));
+    app.Frame();
+    screen = ReviewScreen::Ins();
+    ASSERT_NE(screen, nullptr);
+  }
+  // Frames until the review has scored every position (each worker's post lands in the frame
+  // after the one that started it).
+  void RunToEnd() {
+    for (int i = 0; i < 200 && !screen->Runner().Finished(); ++i) app.Frame();
+    ASSERT_TRUE(screen->Runner().Finished());
+  }
+
+  GameObject* At(const std::string& path) {
+    GameObject* canvas = GameObject::Find("Canvas");
+    plat::Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+  }
+  bool Shown(const std::string& path) {
+    GameObject* go = At(path);
+    return go && go->activeInHierarchy();
+  }
+  std::string TextOf(const std::string& path) {
+    GameObject* go = At(path);
+    auto* t = go ? go->GetComponent<plat::Text>() : nullptr;
+    return t ? t->text : "<none>";
+  }
+  void Press(plat::Vec2 at, plat::InputEvent::Type type) {
+    plat::InputEvent e;
+    e.type = type;
+    e.position = at;
+    app.PushEvent(e);
+    app.Frame();
+  }
+  void Tap(const std::string& path) {
+    GameObject* go = At(path);
+    ASSERT_NE(go, nullptr) << path;
+    ASSERT_TRUE(go->activeInHierarchy()) << path;
+    const plat::Vec2 at = go->transform()->ScreenRect().Center();
+    Press(at, plat::InputEvent::Type::PointerDown);
+    Press(at, plat::InputEvent::Type::PointerUp);
+  }
+  // Draws the frame; writes it to $XQ_REVIEW_SHOTS/<name>.png when that is set.
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("XQ_REVIEW_SHOTS");
+    if (!dir) return;
+    static plat::HeadlessRenderer renderer;
+    renderer.Render(app.drawList());
+    renderer.SaveScreenshot(std::string(dir) + "/" + name + ".png");
+  }
+  void Key(plat::Key key) {
+    plat::InputEvent e;
+    e.type = plat::InputEvent::Type::KeyDown;
+    e.key = key;
+    app.PushEvent(e);
+    app.Frame();
+  }
+
+  plat::Application app;
+  ReviewScreen* screen = nullptr;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+TEST_F(ReviewScreenTest, ScoresAsFramesGoOnAndShowsTheBlunder) {
+  Open({kFen, kMoves, "测试"});
+  EXPECT_EQ(TextOf("Title"), "复盘 · 测试");
+  // Move by move: one position a frame, the progress bar following, the frame never held up.
+  EXPECT_TRUE(screen->Runner().Running());
+  const int first = screen->Runner().ScoredCount();
+  EXPECT_LE(first, 1);
+  app.Frame();
+  EXPECT_EQ(screen->Runner().ScoredCount(), first + 1);
+  EXPECT_EQ(TextOf("Progress/Text"), "分析中 " + std::to_string(first + 1) + "/6");
+  RunToEnd();
+  EXPECT_EQ(TextOf("Progress/Text"), "分析完成");
+  EXPECT_FALSE(Shown("AnalyseBtn"));
+  EXPECT_TRUE(Shown("Curve/Segment_0"));
+  EXPECT_TRUE(Shown("Curve/Segment_4"));
+
+  // Stepping to the position after the chariot was given away: both arrows, the verdict.
+  for (int i = 0; i < 3; ++i) Tap("NextBtn");
+  EXPECT_EQ(screen->Ply(), 3);
+  EXPECT_TRUE(Shown("Board/BetterArrow"));
+  EXPECT_TRUE(Shown("Board/ReplyArrow"));
+  EXPECT_EQ(MoveToText(screen->ShownReply()), "c8a7");
+  EXPECT_NE(screen->ShownBetterMove(), 0);
+  EXPECT_NE(MoveToText(screen->ShownBetterMove()), "a1a7");
+  EXPECT_NE(screen->VerdictText().find("第3步 红 车九进六  败着，应走 "), std::string::npos)
+      << screen->VerdictText();
+  EXPECT_NE(screen->VerdictText().find("，对方 马3进1"), std::string::npos)
+      << screen->VerdictText();
+  // The list marks the move and shows it in gold; the curve has a dot for it.
+  EXPECT_EQ(TextOf("MoveList/Row_2"), "3. 红 车九进六  败着");
+  EXPECT_TRUE(Shown("Curve/Mark_2"));
+  Shot("review_blunder");
+  // The next position: the reply was the engine's, nothing to show.
+  Tap("NextBtn");
+  EXPECT_FALSE(Shown("Board/BetterArrow"));
+  EXPECT_FALSE(Shown("Board/ReplyArrow"));
+  // Back with the arrow key, then a tap on the list's first row.
+  Key(plat::Key::Left);
+  EXPECT_EQ(screen->Ply(), 3);
+  Tap("MoveList/Row_0");
+  EXPECT_EQ(screen->Ply(), 1);
+  // Past either end nothing moves.
+  Tap("PrevBtn");
+  Tap("PrevBtn");
+  EXPECT_EQ(screen->Ply(), 0);
+  EXPECT_FALSE(Shown("Board/LastFrom"));
+  // The start position's fifteen pieces.
+  int pieces = 0;
+  for (int i = 0; i < 32; ++i) pieces += Shown("Board/Piece_" + std::to_string(i));
+  EXPECT_EQ(pieces, 15);
+}
+
+TEST_F(ReviewScreenTest, CancelHalfwayContinueAndLeave) {
+  Open({kFen, kMoves, ""});
+  app.Frame();
+  Tap("AnalyseBtn");  // 取消
+  EXPECT_FALSE(screen->Runner().Running());
+  const int scored = screen->Runner().ScoredCount();
+  EXPECT_LT(scored, 6);
+  EXPECT_EQ(TextOf("AnalyseBtn/Text"), "继续");
+  EXPECT_EQ(TextOf("Progress/Text"), "已暂停 " + std::to_string(scored) + "/6");
+  for (int i = 0; i < 5; ++i) app.Frame();
+  EXPECT_EQ(screen->Runner().ScoredCount(), scored) << "nothing scored while cancelled";
+  Tap("AnalyseBtn");  // 继续
+  EXPECT_TRUE(screen->Runner().Running());
+  RunToEnd();
+  EXPECT_EQ(screen->Runner().Verdict(2).mark, review::MoveMark::Blunder);
+  // The back key leaves for the scene the review was opened from, halfway or not.
+  Key(plat::Key::Escape);
+  app.Frame();
+  EXPECT_EQ(plat::SceneManager::GetActiveScene().name(), kBackScene);
+  EXPECT_EQ(ReviewScreen::Ins(), nullptr);
+}
+
+TEST_F(ReviewScreenTest, KeptGamesNewestFirstAndOpened) {
+  auto& archive = data::GameArchive::OfDataFolder();
+  for (int i = 0; i < 12; ++i) {
+    data::ArchivedGame g;
+    g.playedAt = "2027-01-01 10:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00";
+    g.mode = i == 11 ? 5 : 1;
+    g.result = 3;
+    g.startFen = kFen;
+    g.moves = i == 11 ? kMoves : "e4e5";
+    data::NamePlayers(g, g.mode, 0);
+    ASSERT_TRUE(archive.Add(g));
+  }
+  Open({});
+  ASSERT_TRUE(Shown("GameList"));
+  EXPECT_FALSE(Shown("GameList/Empty"));
+  Shot("review_list");
+  EXPECT_EQ(TextOf("GameList/Row_0"), "2027-01-01 10:11  排位赛  玩家 对 对手  黑胜  5步");
+  EXPECT_EQ(TextOf("GameList/Row_1").substr(0, 16), "2027-01-01 10:10");
+  Tap("GameList/PageDown");
+  EXPECT_EQ(screen->ListPage(), 1);
+  EXPECT_TRUE(Shown("GameList/Row_1"));
+  EXPECT_FALSE(Shown("GameList/Row_2")) << "twelve games: two on the second page";
+  Tap("GameList/PageUp");
+  Tap("GameList/Row_0");
+  EXPECT_FALSE(Shown("GameList"));
+  EXPECT_EQ(screen->Runner().Game().Plies(), 5);
+  EXPECT_EQ(TextOf("Title"), "复盘 · 2027-01-01 10:11 排位赛");
+  RunToEnd();
+  // The list again from the screen's own button, and closed with the back key.
+  Tap("ListBtn");
+  EXPECT_TRUE(Shown("GameList"));
+  Key(plat::Key::Escape);
+  EXPECT_FALSE(Shown("GameList"));
+  EXPECT_NE(ReviewScreen::Ins(), nullptr);
+}
+
+TEST_F(ReviewScreenTest, NoKeptGamesAndAGameThatCannotBeRead) {
+  Open({kFen, "a1a9 a9a1", ""});  // Black has no piece on a9: the list instead
+  EXPECT_TRUE(Shown("GameList"));
+  EXPECT_TRUE(Shown("GameList/Empty"));
+  EXPECT_FALSE(Shown("AnalyseBtn"));
+}
+
+}  // namespace
+}  // namespace review_screen_test
