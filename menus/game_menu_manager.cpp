@@ -21,6 +21,7 @@
 #include "table/sound_manager.h"
 #include "table/table_ui_common.h"
 #include "ui/command_method.h"
+#include "ui/debug_console_hook.h"
 
 using table_ui::ButtonSound;
 
@@ -273,6 +274,8 @@ void GameMenuManager::OpenDebug(plat::GameObject*) {
       showExperienceButton();
       DefineData::DEBUGAI = true;
       plat::Log("条件成立！");
+      ui::OpenDebugConsole();
+      ui::OpenAiTuningPanel();
     }
     ResetClicks();
   } else if (!inTime) {

@@ -20,6 +20,7 @@
 #include "table/table_ui_common.h"
 #include "table/tips.h"
 #include "ui/command_method.h"
+#include "ui/debug_console_hook.h"
 
 namespace {
 
@@ -413,9 +414,7 @@ void GamePadUI::OnMesRest() {
 }
 
 void GamePadUI::showLog() {
-  // The in-game debug console belongs to the diagnostics; until it is part of the game the
-  // button only says so.
-  plat::Log("GamePadUI: debug console requested");
+  ui::OpenDebugConsole();
 }
 
 // ---- menu and leaving ----

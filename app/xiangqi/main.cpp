@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "account/login_scene_builder.h"
+#include "app/xiangqi/command_line.h"
 #include "app/xiangqi/game_scenes.h"
 #include "app/xiangqi/options.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/driver/script_driver.h"
 #include "platform/media/audio.h"
+#include "platform/media/gui.h"
 #include "platform/media/renderer.h"
 #include "platform/media/resources.h"
 #include "platform/media/window.h"
@@ -22,6 +25,7 @@
 #include "platform/scene/world.h"
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
+#include "platform/time/clock.h"
 
 namespace {
 
@@ -101,6 +105,7 @@ int RunWindow(plat::Application& app, const app::Options& options) {
     std::cerr << "xiangqi: no display for the window; try --headless --script FILE\n";
     return 2;
   }
+  plat::DebugGui gui(window);  // the debug console's pass, drawn over the game while it is open
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrame = std::chrono::microseconds(16667);
   // The longest sleep. Game code may count time in its per-frame steps where the layer cannot
@@ -117,7 +122,8 @@ int RunWindow(plat::Application& app, const app::Options& options) {
       break;
     }
     TakeEvents(app, window);
-    double wait = window.redrawNeeded() ? 0 : app.SecondsToNextFrame();
+    double wait =
+        window.redrawNeeded() || diagnostics::GuiWantsFrames() ? 0 : app.SecondsToNextFrame();
     if (options.quitAfter > 0) {
       const double left =
           options.quitAfter - std::chrono::duration<double>(Clock::now() - began).count();
@@ -128,12 +134,14 @@ int RunWindow(plat::Application& app, const app::Options& options) {
       TakeEvents(app, window);
       next = Clock::now();  // the pace starts again from the wake-up
     }
-    window.SetTextInput(app.wantsTextInput());
+    window.SetTextInput(app.wantsTextInput() || diagnostics::GuiWantsFrames());
     app.Frame();
     ++stats.frames;
     plat::Audio::Update();
-    if (app.drawingChanged() || window.redrawNeeded()) {
+    const bool guiShown = diagnostics::GuiWantsFrames();
+    if (app.drawingChanged() || window.redrawNeeded() || guiShown) {
       window.Render(app.drawList());
+      if (guiShown) gui.Frame(plat::Time::unscaledDeltaTime());
       window.Present();
       ++stats.drawn;
     }
@@ -152,12 +160,20 @@ int RunWindow(plat::Application& app, const app::Options& options) {
 
 int main(int argc, char** argv) {
   std::string error;
-  auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool verbose = false;
+  if (auto status = app::TakeDesktopOptions(args, app::kUsage, std::cout, verbose)) return *status;
+  auto options = app::ParseOptions(args, error);
   if (!options) {
     std::cerr << "xiangqi: " << error << '\n' << app::kUsage;
     return 2;
   }
   if (!options->dataDir.empty()) plat::SetDataFolder(options->dataDir);
+  app::StartLogging(verbose, options->headless);
+  if (!options->headless && !app::DisplayAvailable()) {
+    std::cerr << app::kNoDisplayMessage;
+    return 2;
+  }
 
   plat::InstallMediaHooks();
   // A scripted run asks for web pages without opening a browser; the driver's log shows them.
@@ -178,6 +194,7 @@ int main(int argc, char** argv) {
     account::RegisterLoginScene();
     const std::string first = options->scene.empty() ? app::FirstSceneName() : options->scene;
     app::StartKeptServices(first != account::kLoginSceneName);
+    diagnostics::InstallDiagnostics();
     if (!plat::SceneManager::IsRegistered(first)) {
       std::cerr << "xiangqi: no scene '" << first << "'\n";
       return 2;

@@ -59,9 +59,16 @@ void DebugGui::init(Options options) {
   io.LogFilename = nullptr;
   std::string font = FontFile("GameFont/Regular_0");
   if (!font.empty()) {
-    const ImWchar* ranges = options.chineseGlyphs
-                                ? io.Fonts->GetGlyphRangesChineseSimplifiedCommon()
-                                : io.Fonts->GetGlyphRangesDefault();
+    // The common set lacks a few characters the console's buttons show (账 of 释放账号).
+    static ImVector<ImWchar> chinese;
+    if (chinese.empty()) {
+      ImFontGlyphRangesBuilder builder;
+      builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+      builder.AddText("释放账号清理钥匙串加速");
+      builder.BuildRanges(&chinese);
+    }
+    const ImWchar* ranges =
+        options.chineseGlyphs ? chinese.Data : io.Fonts->GetGlyphRangesDefault();
     if (!io.Fonts->AddFontFromFileTTF(font.c_str(), options.fontSize, nullptr, ranges))
       io.Fonts->AddFontDefault();
   }
