@@ -1,11 +1,13 @@
 #include "table/turn_marks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/localization_manager.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/tween_shortcuts.h"
 #include "table/game_pad.h"
+#include "table/game_pad_ui.h"
 #include "table/table_ui_common.h"
 #include "ui/scene_makers.h"
 
@@ -16,9 +18,8 @@ using namespace scene_makers;
 // The board picture is 576 high; the marks stand 34 beyond its top and foot edges (in the art's
 // pixels), between the board and the title's gold count above, the bottom menu below.
 constexpr float kEdgeY = (288 + 34) * kArt;
-// Ranked and matched games show the opponent's panel right of the middle above the board: the
-// notice moves left of it, under the title.
-constexpr float kBesidePanelX = -190;
+// The notice's plate, in the art's pixels.
+constexpr float kNoticeW = 236, kNoticeH = 44;
 
 bool TraditionalScript() {
   auto* loc = LocalizationManager::Ins();
@@ -53,7 +54,8 @@ void TurnMarks::build() {
   BlackMark = Picture("TurnMarkBlack", root, {0, kEdgeY}, {200, 44},
                       tw ? "Effect/turn_black_tw" : "Effect/turn_black")
                   ->gameObject();
-  Image* plate = Picture("ThinkingNotice", root, {0, kEdgeY}, {236, 44}, "Effect/thinking_plate");
+  Image* plate =
+      Picture("ThinkingNotice", root, {0, kEdgeY}, {kNoticeW, kNoticeH}, "Effect/thinking_plate");
   Thinking = plate->gameObject();
   Text* words =
       AddLabel("Text", Thinking.get(), {-18, 1}, Vec2{170, 40} * kArt, kThinkingText, 26, kCream);
@@ -91,8 +93,7 @@ void TurnMarks::LateUpdate() {
 void TurnMarks::showThinking(bool on) {
   if (!Thinking || on == m_thinkingShown) return;
   m_thinkingShown = on;
-  Thinking->transform()->SetAnchoredPosition(
-      {table_ui::RankedOrMatched() ? kBesidePanelX : 0, kEdgeY});
+  placeThinking();
   Thinking->SetActive(on);
   for (auto& dot : Dots) {
     if (!dot) continue;
@@ -109,6 +110,29 @@ void TurnMarks::showThinking(bool on) {
         .SetLoops(-1, plat::LoopType::Yoyo)
         .SetEase(plat::Ease::InOutSine);
   }
+}
+
+void TurnMarks::placeThinking() {
+  plat::Transform* notice = Thinking->transform();
+  notice->SetAnchoredPosition({0, kEdgeY});
+  notice->SetLocalScale({1, 1, 1});
+  // Ranked and matched games: the title with the gold count takes the left above the board, the
+  // opponent's panel the right; the notice goes under the opponent's panel, in the gap above the
+  // board, made smaller when the gap is narrow.
+  GamePadUI* ui = GamePadUI::Ins();
+  plat::GameObject* head = ui ? ui->HeadPanelPlayerObj2.get() : nullptr;
+  plat::Transform* board = transform()->parent();
+  if (!table_ui::RankedOrMatched() || !head || !head->activeInHierarchy() || !board) return;
+  const plat::Rect b = board->ScreenRect();
+  const plat::Rect h = head->transform()->ScreenRect();
+  if (board->sizeDelta().x <= 0 || b.w <= 0) return;
+  const float perUnit = b.w / board->sizeDelta().x;  // screen pixels per canvas unit
+  const float gap = b.y - (h.y + h.h);
+  const float tall = kNoticeH * kArt * perUnit;
+  const float scale = std::clamp((gap - 4) / tall, 0.6f, 1.0f);
+  const float x = h.x + h.w / 2, y = h.y + h.h + gap / 2;
+  notice->SetAnchoredPosition({(x - (b.x + b.w / 2)) / perUnit, ((b.y + b.h / 2) - y) / perUnit});
+  notice->SetLocalScale({scale, scale, 1});
 }
 
 void TurnMarks::OnDestroy() {

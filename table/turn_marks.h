@@ -3,7 +3,7 @@
 //     board; it follows every move, undo and restart (it reads the side to move each frame).
 //   - Against the computer: the notice "电脑正在思考" with three pulsing dots at the computer's
 //     edge (the top), from the start of its search until its piece lands. It stays off the river
-//     text, and in ranked and matched games off the opponent's panel.
+//     text; in ranked and matched games it sits under the opponent's panel.
 // The board controller puts one under the board ("Pad") when a game is set up; nothing else
 // needs to know of it. Its pictures take no taps.
 #pragma once
@@ -34,6 +34,7 @@ class TurnMarks : public plat::Component {
  private:
   void build();
   void showThinking(bool on);
+  void placeThinking();
 
   bool m_thinkingShown = false;
 };
