@@ -112,6 +112,26 @@ inline ArchivedGame GameFromEngine(const xq::Chalgorithm& engine) {
 // -1 two players on the device).
 void NamePlayers(ArchivedGame& game, int mode, int playerSide);
 
+// The result (enumResultMode: 1 Red won, 2 draw, 3 Black won, 0 not known) of a result panel's
+// index (enumAniIndex: 1 the player won, 2 the player lost, 3 Black won, 4 Red won, 9 draw) for a
+// player of side playerSide (0 Red, 1 Black; -1 two players, where 1 and 2 are not known).
+inline int ArchiveResult(int aniIndex, int playerSide) {
+  switch (aniIndex) {
+    case 1:
+      return playerSide < 0 ? 0 : playerSide == 0 ? 1 : 3;
+    case 2:
+      return playerSide < 0 ? 0 : playerSide == 0 ? 3 : 1;
+    case 3:
+      return 3;
+    case 4:
+      return 1;
+    case 9:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
 // Keeps the game the engine holds as a finished game of `mode` (FIGHT_SCENE_MODE) in the data
 // folder's archive. playerSide: 0 the player had Red, 1 Black, -1 two players on the device.
 // result: enumResultMode (1 Red won, 2 draw, 3 Black won). Inline, so the engine is linked by

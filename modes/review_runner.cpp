@@ -41,6 +41,9 @@ MoveVerdict ReviewRunner::Verdict(int index) const {
 
 bool ReviewRunner::Start(plat::DispatchQueue& queue, int depth) {
   if (running_ || nextUnscored() < 0) return false;
+  // A stop request left by the table's teardown (it stops its search and leaves the flag to
+  // the next game's set-up) must not stop the review's first search: no search runs now.
+  xq::Chalgorithm::ClearStop();
   queue_ = &queue;
   depth_ = depth;
   ++run_;

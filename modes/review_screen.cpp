@@ -231,6 +231,17 @@ void BuildReviewScene(plat::Scene&) {
   BuildGameList(canvas, s);
 }
 
+bool OpenRecordReview(const TagQiPuInfo& record, std::string backScene) {
+  std::string why;
+  auto game = ReviewGame::FromIccs(record.m_strChessPoint, record.m_strChessStep, &why);
+  if (!game) {
+    plat::LogError("复盘: 棋谱 " + std::to_string(record.m_nStageIndex) + " 无法读出: " + why);
+    return false;
+  }
+  ui::OpenReview({game->Fen(), game->MovesText(), record.m_strStageName, std::move(backScene)});
+  return true;
+}
+
 void RegisterReviewScene() {
   if (!plat::SceneManager::IsRegistered(ui::kReviewSceneName))
     plat::SceneManager::Register(ui::kReviewSceneName, BuildReviewScene);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "data/game_archive.h"
+#include "data/json_manager.h"
 #include "modes/review_analysis.h"
 #include "modes/review_runner.h"
 #include "platform/scene/game_object.h"
@@ -45,6 +46,9 @@ namespace review {
 // Registers "Scenes/ReviewScene" (once; later calls do nothing).
 void RegisterReviewScene();
 void BuildReviewScene(plat::Scene& scene);
+// Opens the review of a game record (its position text and ICCS steps), titled with its name;
+// false, with a log line, when the record's moves cannot be read.
+bool OpenRecordReview(const TagQiPuInfo& record, std::string backScene = "Scenes/MenuScene");
 
 class ReviewScreen : public plat::Singleton_<ReviewScreen> {
  public:

@@ -3,6 +3,7 @@
 //
 //   ui::OpenReview({fen, "h3e3 h10g8 ...", "第1局"});   // loads "Scenes/ReviewScene"
 //   ui::OpenReview({});                                   // the list of kept games
+//   ui::OpenReviewOfEngineGame("人机对战");               // the game on the engine
 //
 // The review scene takes the request when it is built (TakeReviewRequest) and goes back to
 // `backScene` when the player leaves it. A request whose scene is not registered changes nothing
@@ -11,6 +12,8 @@
 
 #include <optional>
 #include <string>
+
+#include "data/game_archive.h"
 
 namespace ui {
 
@@ -27,5 +30,12 @@ struct ReviewRequest {
 void OpenReview(ReviewRequest request);
 // The request left for the review scene, once; nothing when none is waiting.
 std::optional<ReviewRequest> TakeReviewRequest();
+
+// The review of the game the engine holds (the table's game, at its result panel). Inline, so
+// the engine is linked by the caller.
+inline void OpenReviewOfEngineGame(std::string title) {
+  const data::ArchivedGame game = data::GameFromEngine(xq::DllInterfaceManager::Engine());
+  OpenReview({game.startFen, game.moves, std::move(title)});
+}
 
 }  // namespace ui

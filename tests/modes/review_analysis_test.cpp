@@ -3,7 +3,9 @@
 // and started again.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,28 @@ TEST(ReviewGames, ReadAndRefused) {
   }
 }
 
+// Every shipped record reads as a game, and its moves written as move
+// text read back as the same moves.
+TEST(ReviewGames, EveryShippedRecordRoundTrips) {
+  for (const char* table : {"chess_score.json"}) {
+    std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/" + table);
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    int records = 0;
+    for (const auto& r : doc["RECORDS"]) {
+      const std::string fen = r["qiju"].get<std::string>();
+      std::string why;
+      auto game = ReviewGame::FromIccs(fen, r["step"].get<std::string>(), &why);
+      ASSERT_TRUE(game) << table << " " << r["id"] << ": " << why;
+      auto back = ReviewGame::FromText(game->Fen(), game->MovesText(), &why);
+      ASSERT_TRUE(back) << why;
+      ASSERT_EQ(back->moves, game->moves) << r["id"];
+      ASSERT_EQ(static_cast<int>(review::ChineseNames(*game).size()), game->Plies());
+      ++records;
+    }
+    EXPECT_GT(records, 900) << table;
+  }
+}
+
 // The runner on a real dispatch queue, drained as the frames would.
 class ReviewRunnerTest : public testing::Test {
  protected:
@@ -256,6 +280,15 @@ TEST_F(ReviewRunnerTest, ScoresEveryPositionAndResumesAfterCancel) {
 TEST_F(ReviewRunnerTest, CancelWhileSearchingAndDestroyWhileRunning) {
   auto game = ReviewGame::FromText("", "h3e3 h10g8 h1g3 i10h10 i1h1");
   ASSERT_TRUE(game);
+  {
+    // A stop the table's teardown left behind does not stop the review.
+    xq::Chalgorithm::RequestStop();
+    review::ReviewRunner runner;
+    runner.SetGame(*game);
+    ASSERT_TRUE(runner.Start(queue));
+    Pump(runner);
+    EXPECT_TRUE(runner.Finished());
+  }
   {
     review::ReviewRunner runner;
     runner.SetGame(*game);

@@ -234,6 +234,38 @@ TEST_F(ReviewScreenTest, KeptGamesNewestFirstAndOpened) {
   EXPECT_NE(ReviewScreen::Ins(), nullptr);
 }
 
+TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
+  // A record of the browser, as the list holds it.
+  TagQiPuInfo record;
+  record.m_nStageIndex = 1;
+  record.m_strStageName = "“出”字 第一局";
+  record.m_strChessPoint = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w";
+  record.m_strChessStep = "b2e2h7e7b0c2b9a7";
+  ASSERT_TRUE(review::OpenRecordReview(record, kBackScene));
+  app.Frame();
+  screen = ReviewScreen::Ins();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(TextOf("Title"), "复盘 · “出”字 第一局");
+  EXPECT_EQ(screen->Runner().Game().MovesText(), "b3e3 h8e8 b1c3 b10a8");
+  record.m_strChessStep = "b2e2h7";
+  EXPECT_FALSE(review::OpenRecordReview(record, kBackScene));
+
+  // The game on the engine, as the table leaves it at its result panel.
+  auto& dll = xq::DllInterfaceManager::Instance();
+  dll.InitShareArithmetic();
+  dll.Startup();
+  for (const char* mv : {"h3e3", "h10g8", "h1g3"})
+    ASSERT_TRUE(dll.MakeMove(xq::notation::TextToMove(mv)));
+  ui::OpenReviewOfEngineGame("人机对战");
+  app.Frame();
+  screen = ReviewScreen::Ins();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Runner().Game().MovesText(), "h3e3 h10g8 h1g3");
+  EXPECT_EQ(TextOf("Title"), "复盘 · 人机对战");
+  // Its way back is the menu's.
+  EXPECT_EQ(screen->backScene, "Scenes/MenuScene");
+}
+
 TEST_F(ReviewScreenTest, NoKeptGamesAndAGameThatCannotBeRead) {
   Open({kFen, "a1a9 a9a1", ""});  // Black has no piece on a9: the list instead
   EXPECT_TRUE(Shown("GameList"));
