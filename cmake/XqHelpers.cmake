@@ -31,8 +31,9 @@ function(xq_add_script_test)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/data-${S_NAME})
   add_test(NAME ${S_NAME}.fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
   set_tests_properties(${S_NAME}.fresh_data PROPERTIES FIXTURES_SETUP script_${S_NAME})
-  add_test(NAME ${S_NAME} COMMAND xiangqi --headless --script ${S_SCRIPT} --data-dir ${data}
-                                  ${S_ARGS})
+  # --verbose: the scripts' pass and fail patterns read the log lines on the terminal.
+  add_test(NAME ${S_NAME} COMMAND xiangqi --headless --verbose --script ${S_SCRIPT} --data-dir
+                                  ${data} ${S_ARGS})
   set_tests_properties(${S_NAME} PROPERTIES
                        FIXTURES_REQUIRED script_${S_NAME}
                        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"

@@ -41,9 +41,9 @@ std::optional<int> TakeDesktopOptions(std::vector<std::string>& args, std::strin
   return std::nullopt;
 }
 
-void StartLogging(bool verbose, bool headless) {
+void StartLogging(bool verbose) {
   plat::OpenLogFile(plat::DataFolder() + "/xiangqi.log", kLogFileBytes);
-  plat::SetTerminalLevel(verbose || headless ? plat::LogLevel::Info : plat::LogLevel::Warning);
+  plat::SetTerminalLevel(verbose ? plat::LogLevel::Info : plat::LogLevel::Warning);
 }
 
 bool DisplayAvailable() {

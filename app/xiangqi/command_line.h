@@ -12,7 +12,7 @@
 //   if (auto status = app::TakeDesktopOptions(args, app::kUsage, std::cout, verbose)) return
 //   *status;
 //   ... parse the rest, set the data folder ...
-//   app::StartLogging(verbose, headless);
+//   app::StartLogging(verbose);
 //   if (!headless && !app::DisplayAvailable()) { std::cerr << app::kNoDisplayMessage; return 2; }
 #pragma once
 
@@ -38,8 +38,8 @@ std::optional<int> TakeDesktopOptions(std::vector<std::string>& args, std::strin
                                       std::ostream& out, bool& verbose);
 
 // The log file in the data folder; the terminal shows warnings and errors only unless
-// `verbose`. A headless run (the scripted driver, its tests) keeps every line on the terminal.
-void StartLogging(bool verbose, bool headless);
+// `verbose`, headless runs too (the script tests pass --verbose to read the log lines).
+void StartLogging(bool verbose);
 
 // Whether a window can open: a display is named (DISPLAY, WAYLAND_DISPLAY) or SDL was told
 // which video driver to use (SDL_VIDEODRIVER). `env` reads a variable ("" when unset).

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) plat::SetDataFolder(options->dataDir);
-  app::StartLogging(verbose, options->headless);
+  app::StartLogging(verbose);
   if (!options->headless && !app::DisplayAvailable()) {
     std::cerr << app::kNoDisplayMessage;
     return 2;

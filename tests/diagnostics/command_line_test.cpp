@@ -75,14 +75,12 @@ TEST(CommandLine, LoggingGoesToTheDataFolderAndTheTerminalShowsWarningsUnlessVer
   std::filesystem::remove_all(folder);
   plat::SetDataFolder(folder.string());
   struct Case {
-    bool verbose, headless;
+    bool verbose;
     plat::LogLevel terminal;
   };
-  for (const Case& c :
-       {Case{false, false, plat::LogLevel::Warning}, Case{true, false, plat::LogLevel::Info},
-        Case{false, true, plat::LogLevel::Info}}) {
-    app::StartLogging(c.verbose, c.headless);
-    EXPECT_EQ(plat::TerminalLevel(), c.terminal) << c.verbose << c.headless;
+  for (const Case& c : {Case{false, plat::LogLevel::Warning}, Case{true, plat::LogLevel::Info}}) {
+    app::StartLogging(c.verbose);
+    EXPECT_EQ(plat::TerminalLevel(), c.terminal) << c.verbose;
     EXPECT_EQ(plat::LogFilePath(), (folder / "xiangqi.log").string());
   }
   {
