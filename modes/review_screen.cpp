@@ -104,7 +104,7 @@ ReviewScreen::Arrow BuildArrow(const std::string& name, GameObject* board, Color
   GameObject* root = Node(name, board);
   arrow.root = root;
   arrow.shaft = AddImage("Shaft", root, {}, {1, 1}, "", color);
-  arrow.head = AddImage("Head", root, {}, {26, 26}, "", color);
+  arrow.head = AddImage("Head", root, {}, {30, 30}, "UI/review/arrow_head", color);
   arrow.shaft->raycastTarget = false;
   arrow.head->raycastTarget = false;
   root->SetActive(false);
@@ -324,7 +324,8 @@ void ReviewScreen::LoadGame(const ReviewGame& game) {
     seg->raycastTarget = false;
     seg->gameObject()->SetActive(false);
     segments_.emplace_back(seg);
-    Image* dot = AddImage("Mark_" + std::to_string(i), curve.get(), {}, {10, 10}, "", kLine);
+    Image* dot = AddImage("Mark_" + std::to_string(i), curve.get(), {}, {14, 14},
+                          "UI/review/mark_dot", kLine);
     dot->raycastTarget = false;
     dot->gameObject()->SetActive(false);
     dots_.emplace_back(dot);
@@ -461,13 +462,12 @@ void ReviewScreen::placeArrow(Arrow& arrow, int mv) {
   const Vec2 d{b.x - a.x, b.y - a.y};
   const float len = std::sqrt(d.x * d.x + d.y * d.y);
   const Vec2 u{d.x / len, d.y / len};
-  // The shaft stops short of the point; the head is a square turned on its corner there.
-  const Vec2 tip{b.x - u.x * 14, b.y - u.y * 14};
-  Span(arrow.shaft.get(), a, tip, 10);
-  Span(arrow.head.get(), {tip.x - u.x * 13, tip.y - u.y * 13}, {tip.x + u.x * 13, tip.y + u.y * 13},
-       26);
-  arrow.head->transform()->SetLocalEulerAngles(
-      {0, 0, std::atan2(d.y, d.x) * 180.0f / 3.14159265f + 45});
+  // The shaft stops where the head begins; the head's tip stops short of the point's centre,
+  // so a piece standing there stays readable.
+  const Vec2 tip{b.x - u.x * 8, b.y - u.y * 8};
+  const Vec2 base{tip.x - u.x * 30, tip.y - u.y * 30};
+  Span(arrow.shaft.get(), a, {base.x + u.x * 2, base.y + u.y * 2}, 10);
+  Span(arrow.head.get(), base, tip, 30);
 }
 
 void ReviewScreen::drawArrows() {
