@@ -1,6 +1,7 @@
 #include "table/win_or_loss.h"
 
 #include "bridges/channel_sdk_manager.h"
+#include "bridges/ios_ad.h"
 #include "data/json_manager.h"
 #include "data/localization_manager.h"
 #include "platform/base/log.h"
@@ -27,9 +28,6 @@ using table_ui::WinRate;
 // Title pictures, by index into sprtesss (plus 5 in traditional Chinese).
 constexpr int kWin = 0, kLoss = 1, kBlackWon = 2, kRedWon = 3, kDraw = 4;
 
-// The desktop and Android builds have no iOS rating bridge: its "show the panel" flag is off.
-constexpr bool kIOSShowCommentPanel = false;
-
 SoundManager* Sound() {
   return SoundManager::Ins();
 }
@@ -52,11 +50,12 @@ int SideToMove() {
 }  // namespace
 
 void IOSShowComment() {
-  if (!kIOSShowCommentPanel) return;
+  // The iOS countdown's flag: off where there is no iOS rating bridge (the desktop, Android).
+  if (!SDKManager::iOSad::ShowCommentPanel) return;
   DefineData::TwotimesComment += 1;
   if (DefineData::TwotimesComment > 1) {
     DefineData::TwotimesComment = 0;
-    plat::Log("iOS rating prompt requested");
+    SDKManager::iOSad::ShowComment();
   }
 }
 
