@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -167,9 +170,11 @@ void BuildControls(GameObject* canvas, ReviewScreen* s) {
   s->progressFill = fill;
   s->progressText = AddLabel("Text", bar, {0, -14}, {600, 28}, "", 20, kCream);
 
-  GameObject* prev = Button("PrevBtn", canvas, {-220, -590}, "上一步");
-  GameObject* next = Button("NextBtn", canvas, {220, -590}, "下一步");
-  GameObject* analyse = Button("AnalyseBtn", canvas, {0, -590}, "取消", "UI/btn_gray");
+  GameObject* prev = Button("PrevBtn", canvas, {-255, -590}, "上一步");
+  GameObject* next = Button("NextBtn", canvas, {255, -590}, "下一步");
+  GameObject* analyse = Button("AnalyseBtn", canvas, {-85, -590}, "取消", "UI/btn_gray");
+  GameObject* exportBtn = Button("ExportBtn", canvas, {85, -590}, "导出", "UI/btn_green");
+  OnClick(exportBtn, [s] { s->Export(); });
   s->analyseBtn = analyse;
   s->analyseCaption = analyse->transform()->Find("Text")->gameObject()->GetComponent<Text>();
   OnClick(prev, [s] { s->Step(-1); });
@@ -182,19 +187,35 @@ void BuildGameList(GameObject* canvas, ReviewScreen* s) {
   Stretch(panel);
   AddShade(panel, 0.6f);
   AddImage("Frame", panel, {0, 0}, {680, 900}, "UI/dialog_bg");
-  AddLabel("Caption", panel, {0, 390}, {500, 60}, "对局记录", 36, kInk);
+  s->listCaption = AddLabel("Caption", panel, {0, 390}, {400, 60}, "对局记录", 36, kInk);
+  GameObject* files =
+      AddTextButton("FilesBtn", panel, {235, 390}, {80, 40}, "UI/btn_wood", "文件", 22);
+  OnClick(files, [s] {
+    if (s->listCaption && s->listCaption->text == "导入文件") {
+      s->ShowList(0);
+    } else {
+      s->ShowFiles(0);
+    }
+  });
   for (int i = 0; i < ReviewScreen::kGameRows; ++i) {
     Text* row = AddText("Row_" + std::to_string(i), panel, {0, 310 - 64 * static_cast<float>(i)},
                         {600, 56}, "", 22, kInk, TextAnchor::MiddleLeft);
     row->raycastTarget = true;
     s->gameRows[static_cast<size_t>(i)] = row;
   }
-  s->listEmpty = AddLabel("Empty", panel, {0, 100}, {600, 60}, "还没有下完的对局", 28, kInk);
+  s->listEmpty = AddLabel("Empty", panel, {0, 100}, {600, 120}, "还没有下完的对局", 28, kInk);
   GameObject* up = Button("PageUp", panel, {-220, -380}, "上一页");
   GameObject* down = Button("PageDown", panel, {220, -380}, "下一页");
   GameObject* close = Button("CloseBtn", panel, {0, -380}, "关闭", "UI/btn_gray");
-  OnClick(up, [s] { s->ShowList(s->ListPage() - 1); });
-  OnClick(down, [s] { s->ShowList(s->ListPage() + 1); });
+  auto turn = [s](int by) {
+    if (s->listCaption && s->listCaption->text == "导入文件") {
+      s->ShowFiles(s->ListPage() + by);
+    } else {
+      s->ShowList(s->ListPage() + by);
+    }
+  };
+  OnClick(up, [turn] { turn(-1); });
+  OnClick(down, [turn] { turn(1); });
   OnClick(close, [s] { s->HideList(); });
   s->listPanel = panel;
   panel->SetActive(false);
@@ -339,27 +360,124 @@ void ReviewScreen::LoadGame(const ReviewGame& game) {
   redraw();
 }
 
-void ReviewScreen::ShowList(int page) {
-  games_ = data::GameArchive::OfDataFolder().Newest(10000);
-  const int pages = std::max(1, (static_cast<int>(games_.size()) + kGameRows - 1) / kGameRows);
+void ReviewScreen::fillRows(const std::vector<std::string>& texts, std::function<void(size_t)> open,
+                            int page) {
+  const int pages = std::max(1, (static_cast<int>(texts.size()) + kGameRows - 1) / kGameRows);
   page_ = std::clamp(page, 0, pages - 1);
   for (int i = 0; i < kGameRows; ++i) {
     Text* row = gameRows[static_cast<size_t>(i)].get();
     if (!row) continue;
     const size_t at = static_cast<size_t>(page_ * kGameRows + i);
-    row->gameObject()->SetActive(at < games_.size());
-    if (at >= games_.size()) continue;
-    const data::ArchivedGame& g = games_[at];
+    row->gameObject()->SetActive(at < texts.size());
+    if (at >= texts.size()) continue;
+    row->text = texts[at];
+    OnClick(row->gameObject(), [open, at] { open(at); });
+  }
+  if (listEmpty) listEmpty->gameObject()->SetActive(texts.empty());
+  if (listPanel) listPanel->SetActive(true);
+}
+
+void ReviewScreen::ShowList(int page) {
+  games_ = data::GameArchive::OfDataFolder().Newest(10000);
+  std::vector<std::string> texts;
+  for (const data::ArchivedGame& g : games_) {
     const int plies = static_cast<int>(std::count(g.moves.begin(), g.moves.end(), ' ')) +
                       (g.moves.empty() ? 0 : 1);
     const std::string mode = g.mode >= 0 && g.mode < 7 ? kModeNames[g.mode] : kModeNames[0];
-    row->text = g.playedAt.substr(0, 16) + "  " + mode + "  " + g.red + " 对 " + g.black + "  " +
-                ResultText(g.result) + "  " + std::to_string(plies) + "步";
-    const data::ArchivedGame copy = g;
-    OnClick(row->gameObject(), [this, copy] { OpenArchived(copy); });
+    texts.push_back(g.playedAt.substr(0, 16) + "  " + mode + "  " + g.red + " 对 " + g.black +
+                    "  " + ResultText(g.result) + "  " + std::to_string(plies) + "步");
   }
-  if (listEmpty) listEmpty->gameObject()->SetActive(games_.empty());
-  if (listPanel) listPanel->SetActive(true);
+  if (listCaption) listCaption->text = "对局记录";
+  if (listEmpty) listEmpty->text = "还没有下完的对局";
+  fillRows(
+      texts, [this](size_t at) { OpenArchived(games_[at]); }, page);
+}
+
+std::string ReviewScreen::ExportFolder() {
+  return (std::filesystem::path(plat::DataFolder()) / "exports").string();
+}
+
+void ReviewScreen::ShowFiles(int page) {
+  files_.clear();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(ExportFolder(), ec))
+    if (entry.is_regular_file(ec)) files_.push_back(entry.path().filename().string());
+  // The names begin with the time they were written: newest first.
+  std::sort(files_.rbegin(), files_.rend());
+  if (listCaption) listCaption->text = "导入文件";
+  if (listEmpty) listEmpty->text = "exports 文件夹里还没有棋谱文件";
+  fillRows(
+      files_, [this](size_t at) { ImportFile(ExportFolder() + "/" + files_[at]); }, page);
+}
+
+bool ReviewScreen::ImportFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string why = in ? "" : "读不出文件";
+  std::optional<ParsedGame> parsed;
+  // A file larger than any game is refused unread.
+  if (in && text.size() <= 1 << 20) parsed = ParseGame(text, &why);
+  if (!parsed) {
+    if (why.empty()) why = "文件太大";
+    const std::string name = std::filesystem::path(path).filename().string();
+    plat::LogError("复盘: " + name + " 无法读出: " + why);
+    // The list says what is wrong, in place of its rows.
+    for (auto& row : gameRows)
+      if (row) row->gameObject()->SetActive(false);
+    if (listEmpty) {
+      listEmpty->text = name + "\n" + why;
+      listEmpty->gameObject()->SetActive(true);
+    }
+    return false;
+  }
+  parsed->game.title = std::filesystem::path(path).filename().string();
+  header_ = parsed->header;
+  LoadGame(parsed->game);
+  return true;
+}
+
+std::string ReviewScreen::Export() {
+  if (!hasGame_) return "";
+  const ReviewGame& game = runner_.Game();
+  GameHeader header = header_;
+  if (header.event.empty()) header.event = game.title;
+  if (header.date.empty()) {
+    header.date = data::ArchiveTimeNow().substr(0, 10);
+    std::replace(header.date.begin(), header.date.end(), '-', '.');
+  }
+  std::vector<int> values;
+  std::vector<std::string> marks;
+  if (runner_.Finished()) {
+    for (int i = 0; i < game.Plies(); ++i) {
+      const int v = runner_.Score(i + 1).value;
+      values.push_back(SideToMoveAt(game, i + 1) == 0 ? v : -v);
+      marks.push_back(MarkName(runner_.Verdict(i)));
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(ExportFolder(), ec);
+  std::string stamp = data::ArchiveTimeNow();
+  for (char& c : stamp)
+    if (c == ' ' || c == ':') c = c == ' ' ? '-' : '.';
+  std::string base = ExportFolder() + "/" + stamp;
+  for (int n = 2; std::filesystem::exists(base + ".pgn", ec); ++n)
+    base = ExportFolder() + "/" + stamp + "-" + std::to_string(n);
+  const std::pair<std::string, std::string> files[3] = {
+      {base + ".pgn",
+       ToPgn(game, header, values.empty() ? nullptr : &values, marks.empty() ? nullptr : &marks)},
+      {base + ".wxf.txt", ToWxfText(game)},
+      {base + ".iccs.txt", ToIccsText(game)}};
+  bool ok = true;
+  for (const auto& [path, text] : files) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    ok = ok && out.good();
+  }
+  const std::string name = std::filesystem::path(base).filename().string();
+  if (progressText) progressText->text = ok ? "已导出 exports/" + name + ".pgn" : "导出失败";
+  if (!ok) plat::LogError("复盘: 导出失败: " + base);
+  return ok ? base + ".pgn" : "";
 }
 
 void ReviewScreen::HideList() {
@@ -375,6 +493,8 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
   }
   const std::string mode = g.mode >= 0 && g.mode < 7 ? kModeNames[g.mode] : kModeNames[0];
   game->title = g.playedAt.substr(0, 16) + " " + mode;
+  header_ = GameHeader{mode, g.playedAt.substr(0, 10), g.red, g.black, g.result};
+  std::replace(header_.date.begin(), header_.date.end(), '-', '.');
   LoadGame(*game);
 }
 

@@ -19,18 +19,20 @@
 // Objects (below "Canvas"): "Title", "BackBtn", "ListBtn", "Board" (pieces "Piece_0".. , the
 // markers "LastFrom" / "LastTo", the arrows "BetterArrow" / "ReplyArrow"), "Curve" (segments,
 // "Cursor", mark dots), "Verdict", "MoveList/Row_0".."Row_6", "PrevBtn", "NextBtn",
-// "AnalyseBtn", "Progress/Fill", "Progress/Text", and the panel "GameList" ("Row_0".."Row_9",
-// "PageUp", "PageDown", "CloseBtn", "Empty").
+// "AnalyseBtn", "ExportBtn", "Progress/Fill", "Progress/Text", and the panel "GameList"
+// ("Caption", "Row_0".."Row_9", "PageUp", "PageDown", "CloseBtn", "FilesBtn", "Empty").
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/game_archive.h"
 #include "data/json_manager.h"
 #include "modes/review_analysis.h"
+#include "modes/review_formats.h"
 #include "modes/review_runner.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
@@ -61,6 +63,15 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   void HideList();
   void OpenArchived(const data::ArchivedGame& game);
   void Leave();
+
+  // Files: 导出 writes the game on screen into the data folder's "exports" as PGN (with the
+  // review's values once it is complete), WXF and ICCS text ("<name>.pgn", "<name>.wxf.txt",
+  // "<name>.iccs.txt"); the list's 文件 shows that folder's files, newest first, and a tap
+  // opens one in the review, or says in the list what line and move are wrong.
+  std::string Export();  // the PGN file's path; empty when it could not be written
+  void ShowFiles(int page = 0);
+  bool ImportFile(const std::string& path);
+  static std::string ExportFolder();
 
   // Stepping
   void GoTo(int ply);
@@ -104,6 +115,7 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   plat::Ref<plat::GameObject> listPanel;
   std::array<plat::Ref<plat::Text>, kGameRows> gameRows;
   plat::Ref<plat::Text> listEmpty;
+  plat::Ref<plat::Text> listCaption;
   std::string backScene = "Scenes/MenuScene";
 
  private:
@@ -121,7 +133,10 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   std::vector<std::array<uint8_t, 256>> boards_;  // the board of each position
   std::vector<std::string> names_;                // the Chinese name of each move
   std::vector<plat::Ref<plat::Image>> segments_, dots_;
+  void fillRows(const std::vector<std::string>& texts, std::function<void(size_t)> open, int page);
   std::vector<data::ArchivedGame> games_;  // the list's rows
+  std::vector<std::string> files_;         // or the files of the exports folder
+  GameHeader header_;
   int ply_ = 0;
   int page_ = 0;
   int shownBetter_ = 0, shownReply_ = 0;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "data/game_archive.h"
@@ -264,6 +266,49 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
   EXPECT_EQ(TextOf("Title"), "复盘 · 人机对战");
   // Its way back is the menu's.
   EXPECT_EQ(screen->backScene, "Scenes/MenuScene");
+}
+
+TEST_F(ReviewScreenTest, ExportThenImportAndABrokenFile) {
+  Open({kFen, kMoves, "测试"});
+  RunToEnd();
+  Tap("ExportBtn");
+  const std::string pgn = screen->Export();  // a second export beside the first
+  ASSERT_FALSE(pgn.empty());
+  std::ifstream in(pgn);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[FEN \"2bakab1r/9/2n6/4p4/9/9/4P4/9/9/R1BAKAB2 w - - 0 1\"]"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("2. a0a6 {"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 败着}"), std::string::npos) << "the review's values and marks\n" << text;
+  EXPECT_EQ(TextOf("Progress/Text").rfind("已导出 exports/", 0), 0u);
+
+  // A broken file among them.
+  {
+    std::ofstream broken(ReviewScreen::ExportFolder() + "/0-broken.txt");
+    broken << "h2e2 h9g7\nh0g2 x9y9\n";
+  }
+  Tap("ListBtn");
+  Tap("GameList/FilesBtn");
+  EXPECT_EQ(TextOf("GameList/Caption"), "导入文件");
+  // Two exports of three files, then the broken one: newest first.
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(Shown("GameList/Row_" + std::to_string(i))) << i;
+  EXPECT_FALSE(Shown("GameList/Row_7"));
+  EXPECT_EQ(TextOf("GameList/Row_6"), "0-broken.txt");
+  Tap("GameList/Row_6");
+  EXPECT_TRUE(Shown("GameList/Empty"));
+  EXPECT_EQ(TextOf("GameList/Empty"), "0-broken.txt\n第2行 第4步 x9y9 看不懂");
+  // Each format of the export opens as the same game.
+  Tap("GameList/CloseBtn");
+  for (int row : {0, 1, 2}) {
+    Tap("ListBtn");
+    Tap("GameList/FilesBtn");
+    const std::string name = TextOf("GameList/Row_" + std::to_string(row));
+    Tap("GameList/Row_" + std::to_string(row));
+    EXPECT_FALSE(Shown("GameList")) << name;
+    EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << name;
+    EXPECT_EQ(screen->Runner().Game().Fen(), kFen) << name;
+  }
 }
 
 TEST_F(ReviewScreenTest, NoKeptGamesAndAGameThatCannotBeRead) {
