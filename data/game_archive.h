@@ -92,13 +92,26 @@ inline ArchivedGame GameFromEngine(const xq::Chalgorithm& engine) {
     board[xq::SRC(mv)] = board[xq::DST(mv)];
     board[xq::DST(mv)] = engine.m_mvHistory[i].ucpcCaptured;
   }
-  xq::Chalgorithm start;
-  start.initZobrist();
-  start.ClearBoard();
-  for (int sq = 0; sq < 256; ++sq)
-    if (board[sq] != 0) start.CAddPiece(sq, board[sq]);
-  start.setsdPlayer((engine.getsdPlayer() + (n - 1)) & 1);
-  game.startFen = start.ToFEN();
+  // Written from the board alone: no engine operation is made here, so a search still running
+  // on another engine object is not disturbed (the search's distance is class-wide).
+  static constexpr char kLetters[] = "KABNRCP";
+  for (int y = 3; y <= 12; ++y) {
+    int empty = 0;
+    for (int x = 3; x <= 11; ++x) {
+      const int pc = board[xq::COORD_XY(x, y)];
+      if (pc == 0) {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) game.startFen += static_cast<char>('0' + empty);
+      empty = 0;
+      const char letter = kLetters[pc & 7];
+      game.startFen += (pc & 16) ? static_cast<char>(letter - 'A' + 'a') : letter;
+    }
+    if (empty > 0) game.startFen += static_cast<char>('0' + empty);
+    if (y < 12) game.startFen += '/';
+  }
+  game.startFen += ((engine.getsdPlayer() + (n - 1)) & 1) == 0 ? " w" : " b";
   for (int i = 1; i < n; ++i) {
     const int mv = engine.m_mvHistory[i].wmv;
     if (mv == 0) continue;

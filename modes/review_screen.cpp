@@ -411,6 +411,8 @@ void ReviewScreen::ShowFiles(int page) {
 }
 
 bool ReviewScreen::ImportFile(const std::string& path) {
+  const bool wasRunning = runner_.Running();
+  runner_.Cancel();  // no engine work beside the review's search (see OpenArchived)
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string why = in ? "" : "读不出文件";
@@ -421,6 +423,8 @@ bool ReviewScreen::ImportFile(const std::string& path) {
     if (why.empty()) why = "文件太大";
     const std::string name = std::filesystem::path(path).filename().string();
     plat::LogError("复盘: " + name + " 无法读出: " + why);
+    if (wasRunning) startAnalysis();
+    drawProgress();
     // The list says what is wrong, in place of its rows.
     for (auto& row : gameRows)
       if (row) row->gameObject()->SetActive(false);
@@ -454,6 +458,10 @@ std::string ReviewScreen::Export() {
       marks.push_back(MarkName(runner_.Verdict(i)));
     }
   }
+  // The WXF names are found by playing the moves on an engine object: the review's search stops
+  // meanwhile and goes on after (see OpenArchived).
+  const bool wasRunning = runner_.Running();
+  runner_.Cancel();
   std::error_code ec;
   std::filesystem::create_directories(ExportFolder(), ec);
   std::string stamp = data::ArchiveTimeNow();
@@ -474,6 +482,7 @@ std::string ReviewScreen::Export() {
     out.close();
     ok = ok && out.good();
   }
+  if (wasRunning) startAnalysis();
   const std::string name = std::filesystem::path(base).filename().string();
   if (progressText) progressText->text = ok ? "已导出 exports/" + name + ".pgn" : "导出失败";
   if (!ok) plat::LogError("复盘: 导出失败: " + base);
@@ -485,10 +494,15 @@ void ReviewScreen::HideList() {
 }
 
 void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
+  // Reading a game makes moves on an engine object of its own, but the search's distance is
+  // class-wide: the review's search must not run meanwhile.
+  const bool wasRunning = runner_.Running();
+  runner_.Cancel();
   std::string why;
   auto game = ReviewGame::FromText(g.startFen, g.moves, &why);
   if (!game) {
     plat::LogError("复盘: 对局无法读出: " + why);
+    if (wasRunning) startAnalysis();
     return;
   }
   const std::string mode = g.mode >= 0 && g.mode < 7 ? kModeNames[g.mode] : kModeNames[0];

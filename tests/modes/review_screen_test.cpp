@@ -191,6 +191,14 @@ TEST_F(ReviewScreenTest, CancelHalfwayContinueAndLeave) {
   EXPECT_EQ(screen->Runner().ScoredCount(), scored) << "nothing scored while cancelled";
   Tap("AnalyseBtn");  // 继续
   EXPECT_TRUE(screen->Runner().Running());
+  // An export halfway (it plays the moves on an engine object of its own) holds the search
+  // while it writes, and the review goes on; the file has no values yet.
+  const std::string pgn = screen->Export();
+  EXPECT_TRUE(screen->Runner().Running());
+  std::ifstream in(pgn);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("1. e3e4 "), std::string::npos) << text;
+  EXPECT_EQ(text.find('{'), std::string::npos) << text;
   RunToEnd();
   EXPECT_EQ(screen->Runner().Verdict(2).mark, review::MoveMark::Blunder);
   // The back key leaves for the scene the review was opened from, halfway or not.
