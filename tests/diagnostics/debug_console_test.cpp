@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "diagnostics_fixture.h"
@@ -278,14 +279,17 @@ TEST_F(Console, CopyHandsEveryMessageToTheClipboard) {
 }
 
 TEST_F(Console, TheAccountButtonsSayWhatTheyDoAndQuit) {
+  DebugConsole* console = console_;
   struct Case {
-    void (DebugConsole::*press)();
+    std::function<void()> press;
     const char* line;
   };
-  for (const Case& c : {Case{&DebugConsole::OnClearKeychainButton, "清除钥匙串"},
-                        Case{&DebugConsole::OnReleaseAccountButton, "执行释放账号"}}) {
+  const std::vector<Case> cases = {
+      {[console] { console->OnClearKeychainButton(); }, "清除钥匙串"},
+      {[console] { console->OnReleaseAccountButton(); }, "执行释放账号"}};
+  for (const Case& c : cases) {
     plat::ClearQuitRequest();
-    (console_->*c.press)();
+    c.press();
     EXPECT_TRUE(log_.Contains(c.line));
     EXPECT_TRUE(plat::IsQuitRequested()) << c.line;
   }
