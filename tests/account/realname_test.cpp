@@ -28,6 +28,7 @@
 #include "account/string_switch.h"
 #include "data/localization_manager.h"
 #include "data/timer_tools.h"
+#include "loopback_server.h"
 #include "menus/menu_scene_builder.h"
 #include "menus/public_manager_fun.h"
 #include "platform/base/input_event.h"
@@ -39,7 +40,6 @@
 #include "platform/scene/world.h"
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
-#include "tls_loopback_server.h"
 
 namespace {
 
