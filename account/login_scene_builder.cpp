@@ -97,17 +97,7 @@ GameObject* AddLink(const std::string& name, GameObject* parent, Vec2 pos, const
 }
 
 void BuildKeptManagers() {
-  if (!DefineData::Ins() || !PoolManager::Ins() || !JsonManager::Ins() ||
-      !LocalizationManager::Ins() || !TimerTools::Ins() || !SoundManager::Ins()) {
-    GameObject* kept = GameObject::Create("KeptManagers");
-    kept->AddComponent<DontDestroy>();
-    if (!DefineData::Ins()) kept->AddComponent<DefineData>();
-    if (!PoolManager::Ins()) kept->AddComponent<PoolManager>();
-    if (!JsonManager::Ins()) kept->AddComponent<JsonManager>();
-    if (!LocalizationManager::Ins()) kept->AddComponent<LocalizationManager>();
-    if (!TimerTools::Ins()) kept->AddComponent<TimerTools>();
-    if (!SoundManager::Ins()) SoundManager::CreateInScene(kept->transform());
-  }
+  menus::KeepManagers();
   // The channel manager: made here, started only once the player lets the chain run. Kept by
   // DontDestroy as it wakes (an object moved out of a scene while the scene is being built
   // would never wake).

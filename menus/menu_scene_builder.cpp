@@ -273,19 +273,8 @@ GameObject* BuildAnnouncement(GameObject* canvas, GameMenuManager* menu) {
 // ---- the scene ----
 
 void BuildMenuScene(plat::Scene&) {
-  // What the table needs of the menu outlives the scene: these are kept, as the login scene
-  // will keep them.
-  if (!DefineData::Ins() || !PoolManager::Ins() || !JsonManager::Ins() ||
-      !LocalizationManager::Ins() || !TimerTools::Ins() || !SoundManager::Ins()) {
-    GameObject* kept = GameObject::Create("KeptManagers");
-    kept->AddComponent<DontDestroy>();  // kept from its waking on, with the scene's objects
-    if (!DefineData::Ins()) kept->AddComponent<DefineData>();
-    if (!PoolManager::Ins()) kept->AddComponent<PoolManager>();
-    if (!JsonManager::Ins()) kept->AddComponent<JsonManager>();
-    if (!LocalizationManager::Ins()) kept->AddComponent<LocalizationManager>();
-    if (!TimerTools::Ins()) kept->AddComponent<TimerTools>();
-    if (!SoundManager::Ins()) SoundManager::CreateInScene(kept->transform());
-  }
+  // What the table needs of the menu outlives the scene; the login scene has usually made it.
+  KeepManagers();
 
   GameObject* camera = GameObject::Create("Main Camera");
   camera->tag = "MainCamera";
@@ -382,6 +371,20 @@ void BuildQuitTemplate(GameObject* root) {
 }
 
 }  // namespace
+
+void KeepManagers() {
+  if (!DefineData::Ins() || !PoolManager::Ins() || !JsonManager::Ins() ||
+      !LocalizationManager::Ins() || !TimerTools::Ins() || !SoundManager::Ins()) {
+    GameObject* kept = GameObject::Create("KeptManagers");
+    kept->AddComponent<DontDestroy>();  // kept from its waking on, with the scene's objects
+    if (!DefineData::Ins()) kept->AddComponent<DefineData>();
+    if (!PoolManager::Ins()) kept->AddComponent<PoolManager>();
+    if (!JsonManager::Ins()) kept->AddComponent<JsonManager>();
+    if (!LocalizationManager::Ins()) kept->AddComponent<LocalizationManager>();
+    if (!TimerTools::Ins()) kept->AddComponent<TimerTools>();
+    if (!SoundManager::Ins()) SoundManager::CreateInScene(kept->transform());
+  }
+}
 
 void RegisterMenuScene() {
   RegisterGameScene();

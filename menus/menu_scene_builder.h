@@ -51,5 +51,8 @@ inline constexpr const char* kTemplateQuitTips = "prefabs/Menu/QuitTips";
 
 // Registers the menu scene, its templates and the table's (idempotent).
 void RegisterMenuScene();
+// Makes the managers every scene uses (DefineData, PoolManager, JsonManager, LocalizationManager,
+// TimerTools, SoundManager) on one object kept across scenes, those that do not exist yet.
+void KeepManagers();
 
 }  // namespace menus
