@@ -245,11 +245,13 @@ TEST_F(ReviewScreenTest, KeptGamesNewestFirstAndOpened) {
 }
 
 TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
-  // A record of the browser, as the list holds it.
+  // A record of the browser, as the list holds it; one whose steps are cut short opens nothing.
   TagQiPuInfo record;
   record.m_nStageIndex = 1;
   record.m_strStageName = "“出”字 第一局";
   record.m_strChessPoint = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w";
+  record.m_strChessStep = "b2e2h7";
+  EXPECT_FALSE(review::OpenRecordReview(record, kBackScene));
   record.m_strChessStep = "b2e2h7e7b0c2b9a7";
   ASSERT_TRUE(review::OpenRecordReview(record, kBackScene));
   app.Frame();
@@ -257,8 +259,10 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(TextOf("Title"), "复盘 · “出”字 第一局");
   EXPECT_EQ(screen->Runner().Game().MovesText(), "b3e3 h8e8 b1c3 b10a8");
-  record.m_strChessStep = "b2e2h7";
-  EXPECT_FALSE(review::OpenRecordReview(record, kBackScene));
+  // Left halfway: the scene goes and its worker with it, before the table's engine is used.
+  Tap("BackBtn");
+  app.Frame();
+  ASSERT_EQ(ReviewScreen::Ins(), nullptr);
 
   // The game on the engine, as the table leaves it at its result panel.
   auto& dll = xq::DllInterfaceManager::Instance();
