@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_menu.h"
 #include "data/json_manager.h"
 #include "menus/game_menu_manager.h"
 #include "menus/menu_scene_builder.h"
@@ -30,27 +31,12 @@ namespace {
 
 constexpr const char* kElsewhere = "Bench/Elsewhere";
 
-class Menu {
+class Menu : public BenchMenu {
  public:
-  Menu() : app(plat::Application::Options{plat::ClockSource::Virtual, {540, 960}}) {
-    folder_ = std::filesystem::temp_directory_path() / ("bench_menus_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-    plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
-    plat::SetAssetFolder(XQ_ASSET_DIR);
-    plat::InstallMediaHooks();
-    plat::SetLogSink([](const plat::LogLine&) {});
-    menus::RegisterMenuScene();
+  Menu() : BenchMenu("bench_menus") {
     if (!plat::SceneManager::IsRegistered(kElsewhere))
       plat::SceneManager::Register(kElsewhere,
                                    [](plat::Scene&) { plat::GameObject::Create("Nothing"); });
-    DefineData::FIGHTINGSCENENUM = 999;
-    Show();
-    app.RunFor(1.0);  // pictures loaded, the first tip gone
-  }
-  ~Menu() {
-    plat::SetLogSink({});
-    plat::PlayerPrefs::Close();
-    std::filesystem::remove_all(folder_);
   }
   void Show() {
     plat::SceneManager::LoadScene(menus::kMenuSceneName);
@@ -60,11 +46,6 @@ class Menu {
     plat::SceneManager::LoadScene(kElsewhere);
     app.Frame();
   }
-
-  plat::Application app;
-
- private:
-  std::filesystem::path folder_;
 };
 
 void BM_MenuScene_BuildAndShow(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_menu.h"
 #include "data/json_manager.h"
 #include "menus/game_menu_manager.h"
 #include "menus/menu_scene_builder.h"
@@ -26,26 +27,9 @@
 
 namespace {
 
-class MenuWithSettings {
+class MenuWithSettings : public BenchMenu {
  public:
-  MenuWithSettings() : app(plat::Application::Options{plat::ClockSource::Virtual, {540, 960}}) {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("bench_setting_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-    plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
-    plat::SetAssetFolder(XQ_ASSET_DIR);
-    plat::InstallMediaHooks();
-    plat::SetLogSink([](const plat::LogLine&) {});
-    menus::RegisterMenuScene();
-    DefineData::FIGHTINGSCENENUM = 999;
-    plat::SceneManager::LoadScene(menus::kMenuSceneName);
-    app.RunFor(1.0);  // pictures loaded
-  }
-  ~MenuWithSettings() {
-    plat::SetLogSink({});
-    plat::PlayerPrefs::Close();
-    std::filesystem::remove_all(folder_);
-  }
+  MenuWithSettings() : BenchMenu("bench_setting") {}
   void Open() {
     GameMenuManager::Ins()->SettingBtnFun();
     app.Frame();
@@ -54,11 +38,6 @@ class MenuWithSettings {
     if (Setting* s = Setting::Current()) plat::Destroy(s->gameObject());
     app.Frame();
   }
-
-  plat::Application app;
-
- private:
-  std::filesystem::path folder_;
 };
 
 void OpenRounds(benchmark::State& state, MenuWithSettings& menu) {

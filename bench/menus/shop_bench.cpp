@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_menu.h"
 #include "menus/game_menu_manager.h"
 #include "menus/menu_scene_builder.h"
 #include "menus/shop_scipts.h"
@@ -25,25 +26,9 @@
 
 namespace {
 
-class MenuWithShop {
+class MenuWithShop : public BenchMenu {
  public:
-  MenuWithShop() : app(plat::Application::Options{plat::ClockSource::Virtual, {540, 960}}) {
-    folder_ = std::filesystem::temp_directory_path() / ("bench_shop_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-    plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
-    plat::SetAssetFolder(XQ_ASSET_DIR);
-    plat::InstallMediaHooks();
-    plat::SetLogSink([](const plat::LogLine&) {});
-    menus::RegisterMenuScene();
-    DefineData::FIGHTINGSCENENUM = 999;
-    plat::SceneManager::LoadScene(menus::kMenuSceneName);
-    app.RunFor(1.0);  // pictures loaded
-  }
-  ~MenuWithShop() {
-    plat::SetLogSink({});
-    plat::PlayerPrefs::Close();
-    std::filesystem::remove_all(folder_);
-  }
+  MenuWithShop() : BenchMenu("bench_shop") {}
   void Open() {
     GameMenuManager::Ins()->MenuBtnFun(plat::GameObject::Find("ShopBtn"));
     app.Frame();
@@ -52,11 +37,6 @@ class MenuWithShop {
     if (ShopScipts* s = ShopScipts::Ins()) plat::Destroy(s->gameObject());
     app.Frame();
   }
-
-  plat::Application app;
-
- private:
-  std::filesystem::path folder_;
 };
 
 void OpenRounds(benchmark::State& state, MenuWithShop& menu) {
