@@ -51,7 +51,7 @@ std::string PieceSprite(int pc) {
 }
 
 // Where engine square sq stands on the board, Red at the foot.
-Vec2 PointOf(int sq) {
+Vec2 RedAtFoot(int sq) {
   const float x = static_cast<float>(xq::FILE_X(sq) - 7);
   const float y = 7.5f - static_cast<float>(xq::RANK_Y(sq));
   return {kCell * x, kCell * y};
@@ -287,7 +287,7 @@ void ReviewScreen::Start() {
     auto game = ReviewGame::FromText(request->startFen, request->moves, &why);
     if (game) {
       game->title = request->title;
-      LoadGame(*game);
+      LoadGame(*game, request->blackAtFoot);
       return;
     }
     plat::LogError("复盘: 对局无法读出: " + why);
@@ -321,8 +321,9 @@ void ReviewScreen::Leave() {
 
 // ---- Games ----
 
-void ReviewScreen::LoadGame(const ReviewGame& game) {
+void ReviewScreen::LoadGame(const ReviewGame& game, bool blackAtFoot) {
   runner_.SetGame(game);
+  flipped_ = blackAtFoot;
   names_ = ChineseNames(game);
   boards_.assign(static_cast<size_t>(game.Plies() + 1), {});
   auto engine = std::make_unique<xq::Chalgorithm>();
@@ -509,7 +510,7 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
   game->title = g.playedAt.substr(0, 16) + " " + mode;
   header_ = GameHeader{mode, g.playedAt.substr(0, 10), g.red, g.black, g.result};
   std::replace(header_.date.begin(), header_.date.end(), '-', '.');
-  LoadGame(*game);
+  LoadGame(*game, g.black == "玩家");
 }
 
 // ---- Stepping and analysis ----
@@ -553,6 +554,10 @@ std::string ReviewScreen::VerdictText() const {
 
 // ---- Drawing ----
 
+Vec2 ReviewScreen::pointOf(int sq) const {
+  return RedAtFoot(flipped_ ? xq::SQUARE_FLIP(sq) : sq);
+}
+
 void ReviewScreen::redraw() {
   drawBoard();
   drawArrows();
@@ -571,7 +576,7 @@ void ReviewScreen::drawBoard() {
       Image* piece = pieces[used++].get();
       if (!piece) continue;
       piece->sprite = PieceSprite(pc);
-      piece->transform()->SetAnchoredPosition(PointOf(sq));
+      piece->transform()->SetAnchoredPosition(pointOf(sq));
       piece->gameObject()->SetActive(true);
     }
   }
@@ -583,7 +588,7 @@ void ReviewScreen::drawBoard() {
   for (const auto& [marker, sq] : markers) {
     if (!marker) continue;
     marker->gameObject()->SetActive(last != 0);
-    if (last != 0) marker->transform()->SetAnchoredPosition(PointOf(sq));
+    if (last != 0) marker->transform()->SetAnchoredPosition(pointOf(sq));
   }
 }
 
@@ -592,7 +597,7 @@ void ReviewScreen::placeArrow(Arrow& arrow, int mv) {
   if (!root) return;
   root->SetActive(mv != 0);
   if (mv == 0 || !arrow.shaft || !arrow.head) return;
-  const Vec2 a = PointOf(xq::SRC(mv)), b = PointOf(xq::DST(mv));
+  const Vec2 a = pointOf(xq::SRC(mv)), b = pointOf(xq::DST(mv));
   const Vec2 d{b.x - a.x, b.y - a.y};
   const float len = std::sqrt(d.x * d.x + d.y * d.y);
   const Vec2 u{d.x / len, d.y / len};

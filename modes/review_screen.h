@@ -11,7 +11,8 @@
 //                         move list, the verdict line, the progress bar
 //
 // The screen opens on the request left by ui::OpenReview; a request without moves opens the
-// list of kept games. The board shows position ply (after the first ply moves), Red at the foot.
+// list of kept games. The board shows position ply (after the first ply moves), Red at the foot
+// (Black when the request or the kept game says the player had Black).
 // When the move that led there is marked, a green arrow shows the engine's better move (from the
 // position before) and a red one the reply that punishes the move played. The back key and 返回
 // go to the request's back scene.
@@ -57,8 +58,8 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   static constexpr int kListRows = 7;
   static constexpr int kGameRows = 10;
 
-  // Games
-  void LoadGame(const ReviewGame& game);
+  // Games. blackAtFoot turns the board (the player had Black).
+  void LoadGame(const ReviewGame& game, bool blackAtFoot = false);
   void ShowList(int page = 0);
   void HideList();
   void OpenArchived(const data::ArchivedGame& game);
@@ -126,6 +127,7 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   void drawList();
   void drawProgress();
   void placeArrow(Arrow& arrow, int mv);
+  plat::Vec2 pointOf(int sq) const;
   void onScored(int ply);
   void startAnalysis();
 
@@ -141,6 +143,7 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   int page_ = 0;
   int shownBetter_ = 0, shownReply_ = 0;
   bool hasGame_ = false;
+  bool flipped_ = false;
 };
 
 }  // namespace review

@@ -24,6 +24,7 @@ struct ReviewRequest {
   std::string moves;     // move text ("h3e3"), one blank between two; empty: the list of games
   std::string title;     // shown over the board
   std::string backScene = "Scenes/MenuScene";
+  bool blackAtFoot = false;  // the board turned, as the table showed it to a player with Black
 };
 
 // Keeps the request and loads the review scene at the next frame boundary.
@@ -33,9 +34,9 @@ std::optional<ReviewRequest> TakeReviewRequest();
 
 // The review of the game the engine holds (the table's game, at its result panel). Inline, so
 // the engine is linked by the caller.
-inline void OpenReviewOfEngineGame(std::string title) {
+inline void OpenReviewOfEngineGame(std::string title, bool blackAtFoot = false) {
   const data::ArchivedGame game = data::GameFromEngine(xq::DllInterfaceManager::Engine());
-  OpenReview({game.startFen, game.moves, std::move(title)});
+  OpenReview({game.startFen, game.moves, std::move(title), "Scenes/MenuScene", blackAtFoot});
 }
 
 }  // namespace ui

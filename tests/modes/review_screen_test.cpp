@@ -270,10 +270,19 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
   dll.Startup();
   for (const char* mv : {"h3e3", "h10g8", "h1g3"})
     ASSERT_TRUE(dll.MakeMove(xq::notation::TextToMove(mv)));
-  ui::OpenReviewOfEngineGame("人机对战");
+  ui::OpenReviewOfEngineGame("人机对战", true);  // the player had Black
   app.Frame();
   screen = ReviewScreen::Ins();
   ASSERT_NE(screen, nullptr);
+  // The board is turned as the table showed it: Red's general stands at the top.
+  int redKings = 0;
+  for (const auto& piece : screen->pieces) {
+    if (!piece || !piece->gameObject()->activeSelf() || piece->sprite != "Chess/RedItem_Shuai")
+      continue;
+    ++redKings;
+    EXPECT_GT(piece->transform()->anchoredPosition().y, 200);
+  }
+  EXPECT_EQ(redKings, 1);
   EXPECT_EQ(screen->Runner().Game().MovesText(), "h3e3 h10g8 h1g3");
   EXPECT_EQ(TextOf("Title"), "复盘 · 人机对战");
   // Its way back is the menu's.
