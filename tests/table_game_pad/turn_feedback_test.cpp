@@ -91,7 +91,7 @@ TEST_F(TurnFeedbackTest, ThinkingNoticeLastsWhileTheSearchRunsAndGoesWhenItsMove
   app.RunFor(1.4);
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   EXPECT_TRUE(NoticeShown()) << "while the reply is held";
-  ASSERT_TRUE(RunUntil([] { return Dll().GET_m_nHistory() == 3; }));
+  ASSERT_TRUE(RunUntil([this] { return pad->HistoryCount() == 3; }));
   app.RunFor(0.3);
   EXPECT_TRUE(NoticeShown()) << "the piece is still on its way";
   app.RunFor(0.15);
@@ -114,7 +114,7 @@ TEST_F(TurnFeedbackTest, HintSearchShowsNoNoticeButTheAnswerDoes) {
   bool noticeDuringAnswer = false;
   ASSERT_TRUE(RunUntil([&] {
     noticeDuringAnswer |= NoticeShown() && pad->IsComputerThinking();
-    return Dll().GET_m_nHistory() == 3 || GamePad::m_ptagChess.bGameOver;
+    return pad->HistoryCount() == 3 || GamePad::m_ptagChess.bGameOver;
   }));
   ASSERT_FALSE(GamePad::m_ptagChess.bGameOver);
   EXPECT_TRUE(noticeDuringAnswer);
