@@ -15,6 +15,7 @@
 #include "menus/shop_scipts.h"
 #include "modes/can_ju_panel.h"
 #include "modes/qipu.h"
+#include "modes/review_screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/ui_controls.h"
@@ -392,6 +393,7 @@ void RegisterMenuScene() {
   RegisterShopTemplates();
   RegisterSettingTemplates();
   RegisterPromoTemplates();
+  review::RegisterReviewScene();  // 复盘 of the result panels and the record browser
   if (!plat::SceneManager::IsRegistered(kMenuSceneName))
     plat::SceneManager::Register(kMenuSceneName, BuildMenuScene);
   auto add = [](const char* path, plat::TemplateBuilder builder) {

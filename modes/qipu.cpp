@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/json_manager.h"
+#include "modes/review_screen.h"
 #include "platform/base/log.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/ui_controls.h"
@@ -52,9 +53,11 @@ void TextItem::OnCloned(const plat::CloneMap& map) {
   text = map.Map(text.get());
   Numtext = map.Map(Numtext.get());
   GoToBtn = map.Map(GoToBtn.get());
+  ReviewBtn = map.Map(ReviewBtn.get());
   _sourceData = nullptr;
   _deleteItemAction = {};
   _openAction = {};
+  _reviewAction = {};
 }
 
 void TextItem::bindListeners() {
@@ -68,6 +71,10 @@ void TextItem::bindListeners() {
   if (GoToBtn)
     plat::EventTriggerListener::Get(GoToBtn.get())->onClick = [this](plat::GameObject*) {
       OpenRecord();
+    };
+  if (ReviewBtn)
+    plat::EventTriggerListener::Get(ReviewBtn.get())->onClick = [this](plat::GameObject*) {
+      ReviewRecord();
     };
 }
 
@@ -98,6 +105,22 @@ void TextItem::OpenRecord() {
   DefineData::QIPUSTAGEINDEX = nStageIndex;
   DefineData::FIGHTINGSCENENUM = kModeQiPu;
   if (_openAction) _openAction();
+}
+
+void TextItem::ReviewRecord() {
+  DefineData::QIPUTITLETEXT = text ? text->text : std::string();
+  DefineData::QIPUINDEX = Numtext ? ParseInt(Numtext->text) : 0;
+  DefineData::QIPUSTAGEINDEX = nStageIndex;
+  DefineData::FIGHTINGSCENENUM = kModeQiPu;
+  DefineData* data = DefineData::Ins();
+  if (!data || !data->QiPuTemp) return;
+  for (const TagQiPuInfo& record : *data->QiPuTemp) {
+    if (record.m_nStageIndex == nStageIndex) {
+      if (_reviewAction) _reviewAction();
+      review::OpenRecordReview(record);
+      return;
+    }
+  }
 }
 
 // ---- the panel ----
@@ -229,6 +252,7 @@ plat::GameObject* Qipu::newRow(int index) {
   row->SetActive(true);
   auto* item = row->GetComponent<TextItem>();
   item->_openAction = [this] { openRecord(); };
+  item->_reviewAction = [this] { opening_ = true; };
   item->Init(&_sourceList[static_cast<size_t>(index)], [](TextItem*) {});
   ItemPrefabList.push_back(row);
   return row;

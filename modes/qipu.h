@@ -37,10 +37,12 @@ class TextItem : public plat::Component {
   plat::Ref<plat::Text> text;
   plat::Ref<plat::Text> Numtext;
   plat::Ref<plat::GameObject> GoToBtn;
+  plat::Ref<plat::GameObject> ReviewBtn;  // 复盘: the record on the review screen
   int nStageIndex = 0;
   SourceData* _sourceData = nullptr;
   std::function<void(TextItem*)> _deleteItemAction;  // the owner's; rows never call it
   std::function<void()> _openAction;                 // the owner loads the table
+  std::function<void()> _reviewAction;  // the owner keeps the category for the way back
 
   void Awake() override;
   void OnCloned(const plat::CloneMap& map) override;
@@ -49,6 +51,8 @@ class TextItem : public plat::Component {
   void UpdateSourceData(SourceData* data);
   // Hands the row's record over to the table and asks the owner to load it.
   void OpenRecord();
+  // The same hand-over (so the way back keeps the category), then the review of the record.
+  void ReviewRecord();
 
  private:
   void bindListeners();

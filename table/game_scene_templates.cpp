@@ -204,9 +204,11 @@ void BuildWinOrLossTemplate(GameObject* root) {
   Image* board = AddImage("PadImageObj", content, {0, 10}, {520, 576}, "");
   board->color = Color::White();
   Image* title = AddImage("PadImageTitle", content, {0, 320}, {380, 150}, "");
-  Image* backBtn = AddImage("BackBtn", content, {-110, -330}, {166, 66}, "UI/btn_gray");
+  Image* backBtn = AddImage("BackBtn", content, {-180, -330}, {166, 66}, "UI/btn_gray");
   AddText("Text", backBtn->gameObject(), {0, 2}, {166, 66}, "返回", 26, kCream);
-  Image* nextBtn = AddImage("NextBtn", content, {110, -330}, {166, 66}, "UI/btn_red");
+  Image* reviewBtn = AddImage("ReviewBtn", content, {0, -330}, {166, 66}, "UI/btn_wood");
+  AddText("Text", reviewBtn->gameObject(), {0, 2}, {166, 66}, "复盘", 26, kCream);
+  Image* nextBtn = AddImage("NextBtn", content, {180, -330}, {166, 66}, "UI/btn_red");
   AddText("Text", nextBtn->gameObject(), {0, 2}, {166, 66}, "", 26, kCream);
   nextBtn->gameObject()->SetActive(false);
   WinOrLoss* panel = root->AddComponent<WinOrLoss>();
@@ -217,6 +219,7 @@ void BuildWinOrLossTemplate(GameObject* root) {
   panel->PadImageTitle = title;
   panel->BackBtn = backBtn->gameObject();
   panel->NextBtn = nextBtn->gameObject();
+  panel->ReviewBtn = reviewBtn->gameObject();
 }
 
 // A rotating burst of light behind the result title.
@@ -333,6 +336,11 @@ void BuildNewWinOrLoseTemplate(GameObject* root) {
   Stretch(closer->gameObject());
   closer->gameObject()->SetActive(false);
   panel->CloseBtnImage = closer->gameObject();
+  // Over the tap-anywhere closer, under the invitation: the review of the game just played.
+  Image* review = AddImage("ReviewBtn", root, {0, -460}, Vec2{166, 66} * kArt, "UI/btn_wood");
+  AddText("Text", review->gameObject(), {0, 2}, Vec2{166, 66} * kArt, "复盘", 34, kCream);
+  review->gameObject()->SetActive(false);
+  panel->ReviewBtn = review->gameObject();
 }
 
 }  // namespace

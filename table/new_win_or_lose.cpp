@@ -52,6 +52,7 @@ void NewWinOrlose::OnCloned(const plat::CloneMap& map) {
   for (auto& r : winOrloseText) Remap(r, map);
   Remap(winOrLoseSprite, map);
   Remap(CloseBtnImage, map);
+  Remap(ReviewBtn, map);
   Remap(WinOrLoseAni, map);
   Remap(BattleTimesText, map);
   Remap(PlayerRoundText, map);
@@ -133,6 +134,8 @@ void NewWinOrlose::Start() {
     AddTemExp = win ? AddwinExp : AddloseExp;
     DefineData::GetPlayerExp += AddTemExp;
   }
+
+  KeepFinishedGame(win ? 1 : 2);
 
   // Step 4. The level, the dan and the statistics the result books.
   ToDatacount(win);
@@ -298,6 +301,10 @@ void NewWinOrlose::ClosePanel() {
     };
   }
   if (OnClickText) fadeIn(OnClickText);
+  if (ReviewBtn) {
+    ReviewBtn->SetActive(true);
+    BindReviewButton(ReviewBtn.get());
+  }
 }
 
 void NewWinOrlose::show1() {

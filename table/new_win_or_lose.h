@@ -55,6 +55,7 @@ class NewWinOrlose : public plat::Component {
   std::array<std::string, 2> winOrLoseCionImage;           // coin sprites
   plat::Ref<plat::Image> winOrLoseSprite;                  // the coin image
   plat::Ref<plat::GameObject> CloseBtnImage;
+  plat::Ref<plat::GameObject> ReviewBtn;     // 复盘, shown with the closer
   plat::Ref<plat::GameObject> WinOrLoseAni;  // the animation object in use
   plat::Ref<plat::Text> BattleTimesText;
   plat::Ref<plat::Text> PlayerRoundText;

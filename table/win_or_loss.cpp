@@ -2,6 +2,7 @@
 
 #include "bridges/channel_sdk_manager.h"
 #include "bridges/ios_ad.h"
+#include "data/game_archive.h"
 #include "data/json_manager.h"
 #include "data/localization_manager.h"
 #include "platform/base/log.h"
@@ -14,12 +15,15 @@
 #include "table/game_pad_ui.h"
 #include "table/sound_manager.h"
 #include "table/table_ui_common.h"
+#include "ui/review_hook.h"
 
 namespace {
 
 using table_ui::kModeAI;
 using table_ui::kModeCanJu;
+using table_ui::kModeDouble;
 using table_ui::kModeMatch;
+using table_ui::kModeQiPu;
 using table_ui::kModeRank;
 using table_ui::L;
 using table_ui::Remap;
@@ -49,6 +53,24 @@ int SideToMove() {
 
 }  // namespace
 
+void KeepFinishedGame(int aniIndex) {
+  const int mode = DefineData::FIGHTINGSCENENUM;
+  GamePad* pad = GamePad::Ins();
+  if (mode == kModeQiPu || !pad || pad->IsSearching()) return;
+  const int side = mode == kModeDouble ? -1 : mode == kModeCanJu ? 0 : pad->m_nMyColor;
+  data::ArchiveFinishedGame(mode, side, data::ArchiveResult(aniIndex, side));
+}
+
+void BindReviewButton(plat::GameObject* button) {
+  if (!button) return;
+  plat::EventTriggerListener::Get(button)->onClick = [](plat::GameObject*) {
+    if (auto* s = Sound()) s->PlayBtnSound();
+    GamePad* pad = GamePad::Ins();
+    if (!pad || pad->IsSearching()) return;
+    ui::OpenReviewOfEngineGame(DefineData::AITextstr, pad->m_nMyColor == 1);
+  };
+}
+
 void IOSShowComment() {
   // The iOS countdown's flag: off where there is no iOS rating bridge (the desktop, Android).
   if (!SDKManager::iOSad::ShowCommentPanel) return;
@@ -64,6 +86,7 @@ void WinOrLoss::OnCloned(const plat::CloneMap& map) {
   Remap(PadImageTitle, map);
   Remap(BackBtn, map);
   Remap(NextBtn, map);
+  Remap(ReviewBtn, map);
 }
 
 void WinOrLoss::Start() {
@@ -86,6 +109,7 @@ void WinOrLoss::Start() {
       NextBtnFun(next);
     };
   }
+  BindReviewButton(ReviewBtn.get());
 }
 
 std::string WinOrLoss::title(int index) const {
@@ -101,6 +125,7 @@ void WinOrLoss::showNext(const std::string& name, const std::string& key) {
 }
 
 void WinOrLoss::SetWinLoss(int index) {
+  KeepFinishedGame(index);
   const int mode = DefineData::FIGHTINGSCENENUM;
   const int draw = static_cast<int>(enumAniIndex::Allwin);
   const int blackWin = static_cast<int>(enumAniIndex::BlackWin);

@@ -16,6 +16,11 @@
 // The iOS rating prompt on every second call, when the iOS rating bridge asks for it.
 void IOSShowComment();
 
+// Both result panels: the finished game is kept in the games table (not a replay, and not while
+// a search still runs on the engine), and their 复盘 button opens its review.
+void KeepFinishedGame(int aniIndex);
+void BindReviewButton(plat::GameObject* button);
+
 class WinOrLoss : public plat::Component {
  public:
   // How dark the table behind the panel goes: only the panel and its board picture are seen.
@@ -49,6 +54,7 @@ class WinOrLoss : public plat::Component {
   plat::Ref<plat::Image> PadImageTitle;
   plat::Ref<plat::GameObject> BackBtn;
   plat::Ref<plat::GameObject> NextBtn;
+  plat::Ref<plat::GameObject> ReviewBtn;  // 复盘
   std::string strGetScore;
   std::string spritestemp;
 
