@@ -20,6 +20,7 @@
 #include "table/sound_manager.h"
 #include "ui/review_hook.h"
 #include "ui/scene_makers.h"
+#include "ui/small_components.h"
 
 namespace review {
 namespace {
@@ -235,6 +236,7 @@ void BuildReviewScene(plat::Scene&) {
   plat::CanvasScaler* scaler = canvas->AddComponent<plat::CanvasScaler>();
   scaler->referenceResolution = {720, 1280};
   scaler->matchWidthOrHeight = 0;
+  canvas->AddComponent<CanvasManage>();  // a four-by-three screen matches the height
   canvas->transform()->SetSizeDelta({720, 1280});
   Image* background = AddImage("Background", canvas, {}, {}, "UI/table_bg");
   Stretch(background->gameObject());
