@@ -7,9 +7,9 @@ FUZZ_ONLY := engine;app/xiangqi-engine;data;platform;tests/fuzz
 FUZZ_TARGETS ?= fen uci notation settings json_table script date http
 FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN ?= 8192
-# ThreadSanitizer: the engine's tests and the table's, where the search runs on a worker
-# thread (the scripts through the whole program stay with the other builds).
-TSAN_ONLY := engine;app/xiangqi-engine;platform;profile;data;ui;bridges;table;tests/engine;tests/table_game_pad;tests/table_sound;tests/table_ui;tests/table_scenarios
+# ThreadSanitizer: the engine's tests, the table's and the review's, where a search runs on a
+# worker thread (the scripts through the whole program stay with the other builds).
+TSAN_ONLY := engine;app/xiangqi-engine;platform;profile;data;ui;bridges;table;modes;menus;tests/engine;tests/table_game_pad;tests/table_sound;tests/table_ui;tests/table_scenarios;tests/modes
 
 .PHONY: all deps build test test-release test-asan test-tsan test-fuzz fuzz-build fuzz bench play format format-check clean
 
