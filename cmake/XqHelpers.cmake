@@ -28,6 +28,10 @@ endfunction()
 # since a script that ends the program early ends as a success).
 function(xq_add_script_test)
   cmake_parse_arguments(S "" "NAME;SCRIPT;PASS" "ARGS" ${ARGN})
+  # A build of some folders only (the ThreadSanitizer build) may have no program to run.
+  if(NOT TARGET xiangqi)
+    return()
+  endif()
   set(data ${CMAKE_CURRENT_BINARY_DIR}/data-${S_NAME})
   add_test(NAME ${S_NAME}.fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
   set_tests_properties(${S_NAME}.fresh_data PROPERTIES FIXTURES_SETUP script_${S_NAME})
