@@ -8,6 +8,7 @@
 
 #include "data/file_replace.h"
 #include "data/settings.h"
+#include "data/text_number.h"
 #include "platform/base/log.h"
 #include "platform/services/crypto.h"
 #include "platform/services/http.h"
@@ -255,18 +256,5 @@ bool CSVManager::DecryptTable(std::string_view cipher, const std::string& keyBas
 }
 
 bool CSVManager::ParseInt32(std::string_view text, int* out) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) return false;
-  }
-  if (text.empty()) return false;
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return false;
-  *out = value;
-  return true;
+  return out && data::ParseInt32(text, *out);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/localization_manager.h"
+#include "data/text_number.h"
 #include "platform/base/log.h"
 #include "platform/media/resources.h"
 #include "platform/services/json_read.h"
@@ -23,20 +24,7 @@ std::string TextOf(const json& value) {
   return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// A 32-bit decimal integer, optionally signed, with blanks allowed around it.
-bool ParseInt32(std::string_view text, int& out) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) return false;
-  }
-  if (text.empty()) return false;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
-}
+using data::ParseInt32;
 
 int IntOr(std::string_view text, int fallback) {
   int value = 0;
