@@ -175,7 +175,7 @@ void BuildControls(GameObject* canvas, ReviewScreen* s) {
   GameObject* next = Button("NextBtn", canvas, {255, -590}, "下一步");
   GameObject* analyse = Button("AnalyseBtn", canvas, {-85, -590}, "取消", "UI/btn_gray");
   GameObject* exportBtn = Button("ExportBtn", canvas, {85, -590}, "导出", "UI/btn_green");
-  OnClick(exportBtn, [s] { s->Export(); });
+  OnClick(exportBtn, [s] { s->ShowExportDialog(); });
   s->analyseBtn = analyse;
   s->analyseCaption = analyse->transform()->Find("Text")->gameObject()->GetComponent<Text>();
   OnClick(prev, [s] { s->Step(-1); });
@@ -215,11 +215,41 @@ void BuildGameList(GameObject* canvas, ReviewScreen* s) {
       s->ShowList(s->ListPage() + by);
     }
   };
+  GameObject* paste =
+      AddTextButton("PasteBtn", panel, {-225, 390}, {100, 40}, "UI/btn_wood", "剪贴板", 22);
+  OnClick(paste, [s] { s->ImportClipboard(); });
   OnClick(up, [turn] { turn(-1); });
   OnClick(down, [turn] { turn(1); });
   OnClick(close, [s] { s->HideList(); });
   s->listPanel = panel;
   panel->SetActive(false);
+}
+
+// The name asked before an export: a field over the review, its tip, 导出 and 取消.
+void BuildExportDialog(GameObject* canvas, ReviewScreen* s) {
+  GameObject* dialog = Node("ExportDialog", canvas);
+  Stretch(dialog);
+  AddShade(dialog, 0.6f);
+  AddImage("Frame", dialog, {0, 0}, {600, 380}, "UI/dialog_bg");
+  AddLabel("Caption", dialog, {0, 130}, {500, 56}, "导出棋谱", 34, kInk);
+  Image* box =
+      AddImage("NameInput", dialog, {0, 40}, {460, 64}, "UI/white", Color{1.0f, 0.98f, 0.92f, 1});
+  Text* shown =
+      AddLabel("Text", box->gameObject(), {0, 0}, {436, 64}, "", 28, kInk, TextAnchor::MiddleLeft);
+  Text* placeholder = AddLabel("Placeholder", box->gameObject(), {0, 0}, {436, 64}, "输入文件名",
+                               26, Color{0.55f, 0.5f, 0.45f, 1}, TextAnchor::MiddleLeft);
+  auto* field = box->gameObject()->AddComponent<plat::InputField>();
+  field->textComponent = shown;
+  field->placeholder = placeholder;
+  field->characterLimit = 32;
+  s->nameField = field;
+  s->exportTip = AddLabel("Tip", dialog, {0, -30}, {540, 56}, "", 22, kInk);
+  GameObject* ok = Button("OkBtn", dialog, {-110, -120}, "导出", "UI/btn_green");
+  GameObject* cancel = Button("CancelBtn", dialog, {110, -120}, "取消", "UI/btn_gray");
+  OnClick(ok, [s] { s->ConfirmExport(); });
+  OnClick(cancel, [s] { s->HideExportDialog(); });
+  s->exportDialog = dialog;
+  dialog->SetActive(false);
 }
 
 }  // namespace
@@ -252,6 +282,7 @@ void BuildReviewScene(plat::Scene&) {
   BuildCurve(canvas, s);
   BuildControls(canvas, s);
   BuildGameList(canvas, s);
+  BuildExportDialog(canvas, s);
 }
 
 bool OpenRecordReview(const TagQiPuInfo& record, std::string backScene) {
@@ -277,7 +308,11 @@ void ReviewScreen::Start() {
   // program (nothing is lost: the games are kept when they end).
   plat::SetQuitGuard(this, [this](plat::QuitReason reason) {
     if (reason != plat::QuitReason::BackKey) return false;
-    Leave();
+    if (exportDialog && exportDialog->activeSelf()) {
+      HideExportDialog();
+    } else {
+      Leave();
+    }
     return true;
   });
   runner_.onScored = [this](int ply) { onScored(ply); };
@@ -300,7 +335,9 @@ void ReviewScreen::Start() {
 
 void ReviewScreen::Update() {
   if (plat::Input::GetKeyDown(plat::Key::Escape)) {
-    if (listPanel && listPanel->activeSelf() && hasGame_) {
+    if (exportDialog && exportDialog->activeSelf()) {
+      HideExportDialog();
+    } else if (listPanel && listPanel->activeSelf() && hasGame_) {
       HideList();
     } else {
       Leave();
@@ -403,10 +440,13 @@ std::string ReviewScreen::ExportFolder() {
 void ReviewScreen::ShowFiles(int page) {
   files_.clear();
   std::error_code ec;
+  // Newest first: by the time each was written, then by name (the files of one export).
+  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
   for (const auto& entry : std::filesystem::directory_iterator(ExportFolder(), ec))
-    if (entry.is_regular_file(ec)) files_.push_back(entry.path().filename().string());
-  // The names begin with the time they were written: newest first.
-  std::sort(files_.rbegin(), files_.rend());
+    if (entry.is_regular_file(ec))
+      found.emplace_back(entry.last_write_time(ec), entry.path().filename().string());
+  std::sort(found.rbegin(), found.rend());
+  for (auto& [when, name] : found) files_.push_back(std::move(name));
   if (listCaption) listCaption->text = "导入文件";
   if (listEmpty) listEmpty->text = "exports 文件夹里还没有棋谱文件";
   fillRows(
@@ -414,17 +454,25 @@ void ReviewScreen::ShowFiles(int page) {
 }
 
 bool ReviewScreen::ImportFile(const std::string& path) {
-  const bool wasRunning = runner_.Running();
-  runner_.Cancel();  // no engine work beside the review's search (see OpenArchived)
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why = in ? "" : "读不出文件";
+  return importText(text, std::filesystem::path(path).filename().string(), in ? "" : "读不出文件");
+}
+
+bool ReviewScreen::ImportClipboard() {
+  const std::string text = plat::GetClipboardText();
+  return importText(text, "剪贴板", text.empty() ? "剪贴板里没有文字" : "");
+}
+
+bool ReviewScreen::importText(const std::string& text, const std::string& name, std::string why) {
+  const bool wasRunning = runner_.Running();
+  runner_.Cancel();  // no engine work beside the review's search (see OpenArchived)
   std::optional<ParsedGame> parsed;
-  // A file larger than any game is refused unread.
-  if (in && text.size() <= 1 << 20) parsed = ParseGame(text, &why);
+  // A text larger than any game is refused unread.
+  if (why.empty() && text.size() > 1 << 20) why = "内容太长";
+  if (why.empty()) parsed = ParseGame(text, &why);
   if (!parsed) {
-    if (why.empty()) why = "文件太大";
-    const std::string name = std::filesystem::path(path).filename().string();
+    if (why.empty()) why = "看不懂";
     plat::LogError("复盘: " + name + " 无法读出: " + why);
     if (wasRunning) startAnalysis();
     drawProgress();
@@ -437,7 +485,7 @@ bool ReviewScreen::ImportFile(const std::string& path) {
     }
     return false;
   }
-  parsed->game.title = std::filesystem::path(path).filename().string();
+  parsed->game.title = name;
   header_ = parsed->header;
   LoadGame(parsed->game);
   return true;
@@ -445,6 +493,45 @@ bool ReviewScreen::ImportFile(const std::string& path) {
 
 std::string ReviewScreen::Export() {
   if (!hasGame_) return "";
+  std::error_code ec;
+  std::string stamp = data::ArchiveTimeNow();
+  for (char& c : stamp)
+    if (c == ' ' || c == ':') c = c == ' ' ? '-' : '.';
+  std::string base = ExportFolder() + "/" + stamp;
+  for (int n = 2; std::filesystem::exists(base + ".pgn", ec); ++n)
+    base = ExportFolder() + "/" + stamp + "-" + std::to_string(n);
+  return writeExport(base, nullptr);
+}
+
+std::string ReviewScreen::NameProblem(const std::string& name) {
+  if (name.find_first_not_of(' ') == std::string::npos) return "请输入文件名";
+  if (name.size() > 96) return "文件名太长";
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
+  if (control || name.find_first_of("/\\") != std::string::npos ||
+      name.find("..") != std::string::npos)
+    return "文件名不能含有 / \\ .. 或控制字符";
+  return "";
+}
+
+std::string ReviewScreen::Export(const std::string& name, std::string* why) {
+  std::string problem = hasGame_ ? NameProblem(name) : "没有可导出的对局";
+  const std::string base = ExportFolder() + "/" + name;
+  std::error_code ec;
+  if (problem.empty())
+    for (const char* ext : {".pgn", ".wxf.txt", ".iccs.txt"})
+      if (problem.empty() && std::filesystem::exists(base + ext, ec))
+        problem = "exports 里已有 " + name + ext;
+  if (!problem.empty()) {
+    if (why) *why = problem;
+    return "";
+  }
+  return writeExport(base, why);
+}
+
+std::string ReviewScreen::writeExport(const std::string& base, std::string* why) {
   const ReviewGame& game = runner_.Game();
   GameHeader header = header_;
   if (header.event.empty()) header.event = game.title;
@@ -467,29 +554,51 @@ std::string ReviewScreen::Export() {
   runner_.Cancel();
   std::error_code ec;
   std::filesystem::create_directories(ExportFolder(), ec);
-  std::string stamp = data::ArchiveTimeNow();
-  for (char& c : stamp)
-    if (c == ' ' || c == ':') c = c == ' ' ? '-' : '.';
-  std::string base = ExportFolder() + "/" + stamp;
-  for (int n = 2; std::filesystem::exists(base + ".pgn", ec); ++n)
-    base = ExportFolder() + "/" + stamp + "-" + std::to_string(n);
-  const std::pair<std::string, std::string> files[3] = {
-      {base + ".pgn",
-       ToPgn(game, header, values.empty() ? nullptr : &values, marks.empty() ? nullptr : &marks)},
-      {base + ".wxf.txt", ToWxfText(game)},
-      {base + ".iccs.txt", ToIccsText(game)}};
+  const std::string pgn =
+      ToPgn(game, header, values.empty() ? nullptr : &values, marks.empty() ? nullptr : &marks);
+  const std::pair<std::string, std::string> files[3] = {{base + ".pgn", pgn},
+                                                        {base + ".wxf.txt", ToWxfText(game)},
+                                                        {base + ".iccs.txt", ToIccsText(game)}};
   bool ok = true;
   for (const auto& [path, text] : files) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    ok = ok && out.good();
+    // "x": a file that appeared meanwhile is left alone.
+    std::FILE* out = ok ? std::fopen(path.c_str(), "wbx") : nullptr;
+    ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out) ok = std::fclose(out) == 0 && ok;
   }
   if (wasRunning) startAnalysis();
   const std::string name = std::filesystem::path(base).filename().string();
-  if (progressText) progressText->text = ok ? "已导出 exports/" + name + ".pgn" : "导出失败";
-  if (!ok) plat::LogError("复盘: 导出失败: " + base);
+  if (ok) plat::SetClipboardText(pgn);
+  if (progressText)
+    progressText->text = ok ? "已导出 exports/" + name + ".pgn，已复制到剪贴板" : "导出失败";
+  if (!ok) {
+    plat::LogError("复盘: 导出失败: " + base);
+    if (why) *why = "导出失败";
+  }
   return ok ? base + ".pgn" : "";
+}
+
+void ReviewScreen::ShowExportDialog() {
+  if (!hasGame_ || !exportDialog) return;
+  if (nameField) nameField->SetText("");
+  if (exportTip) exportTip->text = "写入 exports 文件夹，并复制到剪贴板";
+  exportDialog->SetActive(true);
+  if (nameField) nameField->ActivateInputField();
+}
+
+void ReviewScreen::HideExportDialog() {
+  if (exportDialog) exportDialog->SetActive(false);
+}
+
+bool ReviewScreen::ConfirmExport() {
+  std::string why;
+  const std::string path = Export(nameField ? nameField->text() : "", &why);
+  if (path.empty()) {
+    if (exportTip) exportTip->text = why;
+    return false;
+  }
+  HideExportDialog();
+  return true;
 }
 
 void ReviewScreen::HideList() {

@@ -20,8 +20,9 @@
 // Objects (below "Canvas"): "Title", "BackBtn", "ListBtn", "Board" (pieces "Piece_0".. , the
 // markers "LastFrom" / "LastTo", the arrows "BetterArrow" / "ReplyArrow"), "Curve" (segments,
 // "Cursor", mark dots), "Verdict", "MoveList/Row_0".."Row_6", "PrevBtn", "NextBtn",
-// "AnalyseBtn", "ExportBtn", "Progress/Fill", "Progress/Text", and the panel "GameList"
-// ("Caption", "Row_0".."Row_9", "PageUp", "PageDown", "CloseBtn", "FilesBtn", "Empty").
+// "AnalyseBtn", "ExportBtn", "Progress/Fill", "Progress/Text", the panel "GameList"
+// ("Caption", "Row_0".."Row_9", "PageUp", "PageDown", "CloseBtn", "FilesBtn", "PasteBtn",
+// "Empty") and the dialog "ExportDialog" ("NameInput", "Tip", "OkBtn", "CancelBtn").
 #pragma once
 
 #include <array>
@@ -38,6 +39,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/singleton.h"
+#include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 
 namespace plat {
@@ -65,13 +67,24 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   void OpenArchived(const data::ArchivedGame& game);
   void Leave();
 
-  // Files: 导出 writes the game on screen into the data folder's "exports" as PGN (with the
-  // review's values once it is complete), WXF and ICCS text ("<name>.pgn", "<name>.wxf.txt",
-  // "<name>.iccs.txt"); the list's 文件 shows that folder's files, newest first, and a tap
-  // opens one in the review, or says in the list what line and move are wrong.
-  std::string Export();  // the PGN file's path; empty when it could not be written
+  // Files: 导出 asks for a name ("ExportDialog") and writes the game on screen into the data
+  // folder's "exports" as PGN (with the review's values once it is complete), WXF and ICCS text
+  // ("<name>.pgn", "<name>.wxf.txt", "<name>.iccs.txt"), and puts the PGN text on the
+  // clipboard. A name that is empty, too long or could leave the folder (/, \, "..", control
+  // characters) is refused with a tip in the dialog, and so is a name already used: nothing is
+  // overwritten. The list's 文件 shows that folder's files, newest first, and a tap opens one in
+  // the review; its 剪贴板 opens the text on the clipboard; either says in the list what line and
+  // move are wrong when the text cannot be read.
+  std::string Export();  // under the time it is written; the PGN file's path, or empty
+  // The PGN file's path; empty, with the reason in `why`, when it was refused or not written.
+  std::string Export(const std::string& name, std::string* why = nullptr);
+  static std::string NameProblem(const std::string& name);  // the tip; empty when usable
+  void ShowExportDialog();
+  void HideExportDialog();
+  bool ConfirmExport();  // the dialog's 导出: the typed name
   void ShowFiles(int page = 0);
   bool ImportFile(const std::string& path);
+  bool ImportClipboard();
   static std::string ExportFolder();
 
   // Stepping
@@ -117,6 +130,9 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   std::array<plat::Ref<plat::Text>, kGameRows> gameRows;
   plat::Ref<plat::Text> listEmpty;
   plat::Ref<plat::Text> listCaption;
+  plat::Ref<plat::GameObject> exportDialog;
+  plat::Ref<plat::InputField> nameField;
+  plat::Ref<plat::Text> exportTip;
   std::string backScene = "Scenes/MenuScene";
 
  private:
@@ -130,6 +146,8 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   plat::Vec2 pointOf(int sq) const;
   void onScored(int ply);
   void startAnalysis();
+  std::string writeExport(const std::string& base, std::string* why);
+  bool importText(const std::string& text, const std::string& name, std::string why);
 
   ReviewRunner runner_;
   std::vector<std::array<uint8_t, 256>> boards_;  // the board of each position

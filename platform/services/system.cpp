@@ -25,6 +25,16 @@
 
 extern char** environ;
 
+// SDL's clipboard, reached without linking SDL into this library: the window program links SDL
+// (through the media library) and these resolve to it; a program without SDL (the services'
+// tests, tools) leaves them null and the clipboard stays in the process.
+extern "C" {
+uint32_t SDL_WasInit(uint32_t flags) __attribute__((weak));
+int SDL_SetClipboardText(const char* text) __attribute__((weak));
+char* SDL_GetClipboardText() __attribute__((weak));
+void SDL_free(void* mem) __attribute__((weak));
+}
+
 namespace plat {
 namespace {
 
@@ -312,6 +322,36 @@ bool OpenURL(std::string_view url) {
   }
   gOpeners.push_back(pid);
   return true;
+}
+
+namespace {
+constexpr uint32_t kSdlInitVideo = 0x20;
+std::string gClipboard;  // the clipboard without a video subsystem
+
+bool SdlClipboard() {
+  return SDL_WasInit && SDL_SetClipboardText && SDL_GetClipboardText && SDL_free &&
+         (SDL_WasInit(kSdlInitVideo) & kSdlInitVideo) != 0;
+}
+}  // namespace
+
+void SetClipboardText(std::string text) {
+  if (SdlClipboard()) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return;
+    LogWarning("SYS: the desktop's clipboard refused the text; it is kept in the game");
+  }
+  std::lock_guard lock(gMutex);
+  gClipboard = std::move(text);
+}
+
+std::string GetClipboardText() {
+  if (SdlClipboard()) {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+  }
+  std::lock_guard lock(gMutex);
+  return gClipboard;
 }
 
 void SetOpenUrlRecording(bool recording) {

@@ -1,10 +1,11 @@
 // System services: where the game's files live, who the device is, what language it speaks,
-// opening web pages, quitting, a millisecond clock and random numbers.
+// opening web pages, the clipboard, quitting, a millisecond clock and random numbers.
 //
 //   Index
 //     Folders       AssetFolder, DataFolder, WritableFolder and their overrides
 //     Device        DeviceUniqueIdentifier, SystemLanguage
 //     Web pages     OpenURL (xdg-open in the game, recorded in tests)
+//     Clipboard     SetClipboardText, GetClipboardText
 //     Quitting      RequestQuit, IsQuitRequested, the quit guard
 //     Ticks         TicksMs
 //     Random        RandomSource (an object), Random (the game's shared source)
@@ -60,6 +61,12 @@ void SetUrlOpener(std::string program);
 // Waits for every opener started so far to end (tests, shutdown). Openers that ended are
 // otherwise collected at the next OpenURL.
 void WaitForUrlOpeners();
+
+// Clipboard: the desktop's while SDL's video subsystem is up (a window program), else one held
+// in this process (headless runs, tests), so a text set is read back the same either way.
+// Main thread only, as SDL asks.
+void SetClipboardText(std::string text);
+std::string GetClipboardText();  // empty when the clipboard holds no text
 
 // Quitting: the frame loop ends once a quit was requested.
 //

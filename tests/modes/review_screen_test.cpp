@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,21 @@ class ReviewScreenTest : public testing::Test {
     static plat::HeadlessRenderer renderer;
     renderer.Render(app.drawList());
     renderer.SaveScreenshot(std::string(dir) + "/" + name + ".png");
+  }
+  void Type(const std::string& text) {
+    plat::InputEvent e;
+    e.type = plat::InputEvent::Type::TextInput;
+    e.text = text;
+    app.PushEvent(e);
+    app.Frame();
+  }
+  // The row of the list showing `text`; empty when none does.
+  std::string RowOf(const std::string& text) {
+    for (int i = 0; i < ReviewScreen::kGameRows; ++i) {
+      const std::string row = "GameList/Row_" + std::to_string(i);
+      if (Shown(row) && TextOf(row) == text) return row;
+    }
+    return "";
   }
   void Key(plat::Key key) {
     plat::InputEvent e;
@@ -289,46 +305,129 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
   EXPECT_EQ(screen->backScene, "Scenes/MenuScene");
 }
 
-TEST_F(ReviewScreenTest, ExportThenImportAndABrokenFile) {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ReviewScreenTest, ExportUnderATypedNameThenImportAndABrokenFile) {
   Open({kFen, kMoves, "测试"});
   RunToEnd();
   Tap("ExportBtn");
-  const std::string pgn = screen->Export();  // a second export beside the first
-  ASSERT_FALSE(pgn.empty());
-  std::ifstream in(pgn);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(Shown("ExportDialog"));
+  Type("我的对局");  // the field has the focus as the dialog opens
+  Tap("ExportDialog/OkBtn");
+  EXPECT_FALSE(Shown("ExportDialog"));
+  const std::string folder = ReviewScreen::ExportFolder();
+  const std::string text = ReadAll(folder + "/我的对局.pgn");
   EXPECT_NE(text.find("[FEN \"2bakab1r/9/2n6/4p4/9/9/4P4/9/9/R1BAKAB2 w - - 0 1\"]"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("2. a0a6 {"), std::string::npos) << text;
   EXPECT_NE(text.find(" 败着}"), std::string::npos) << "the review's values and marks\n" << text;
-  EXPECT_EQ(TextOf("Progress/Text").rfind("已导出 exports/", 0), 0u);
+  EXPECT_EQ(TextOf("Progress/Text"), "已导出 exports/我的对局.pgn，已复制到剪贴板");
+  EXPECT_EQ(plat::GetClipboardText(), text);
+  const std::string stamped = screen->Export();  // a second export beside the first
+  ASSERT_FALSE(stamped.empty());
 
-  // A broken file among them.
+  // A broken file among them, written last (its time set ahead: the exports' own may tie).
   {
-    std::ofstream broken(ReviewScreen::ExportFolder() + "/0-broken.txt");
+    std::ofstream broken(folder + "/0-broken.txt");
     broken << "h2e2 h9g7\nh0g2 x9y9\n";
   }
+  std::filesystem::last_write_time(
+      folder + "/0-broken.txt",
+      std::filesystem::file_time_type::clock::now() + std::chrono::minutes(1));
   Tap("ListBtn");
   Tap("GameList/FilesBtn");
   EXPECT_EQ(TextOf("GameList/Caption"), "导入文件");
-  // Two exports of three files, then the broken one: newest first.
+  // Two exports of three files and the broken one, newest first (not by name).
   for (int i = 0; i < 7; ++i) EXPECT_TRUE(Shown("GameList/Row_" + std::to_string(i))) << i;
   EXPECT_FALSE(Shown("GameList/Row_7"));
-  EXPECT_EQ(TextOf("GameList/Row_6"), "0-broken.txt");
-  Tap("GameList/Row_6");
+  EXPECT_EQ(TextOf("GameList/Row_0"), "0-broken.txt");
+  Tap("GameList/Row_0");
   EXPECT_TRUE(Shown("GameList/Empty"));
   EXPECT_EQ(TextOf("GameList/Empty"), "0-broken.txt\n第2行 第4步 x9y9 看不懂");
-  // Each format of the export opens as the same game.
+  // Each format of the named export opens as the same game.
   Tap("GameList/CloseBtn");
-  for (int row : {0, 1, 2}) {
+  for (const std::string name : {"我的对局.pgn", "我的对局.wxf.txt", "我的对局.iccs.txt"}) {
     Tap("ListBtn");
     Tap("GameList/FilesBtn");
-    const std::string name = TextOf("GameList/Row_" + std::to_string(row));
-    Tap("GameList/Row_" + std::to_string(row));
+    const std::string row = RowOf(name);
+    ASSERT_FALSE(row.empty()) << name;
+    Tap(row);
     EXPECT_FALSE(Shown("GameList")) << name;
+    EXPECT_EQ(TextOf("Title"), "复盘 · " + name);
     EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << name;
     EXPECT_EQ(screen->Runner().Game().Fen(), kFen) << name;
+  }
+}
+
+TEST_F(ReviewScreenTest, AnUnusableNameIsRefusedWithATipAndNothingIsOverwritten) {
+  Open({kFen, kMoves, "测试"});
+  ASSERT_FALSE(screen->Export("已有").empty());
+  const std::string before = ReadAll(ReviewScreen::ExportFolder() + "/已有.pgn");
+  const std::string folderTip = "文件名不能含有 / \\ .. 或控制字符";
+  const struct {
+    std::string typed, tip;
+  } cases[] = {
+      {"", "请输入文件名"},    {"   ", "请输入文件名"},
+      {"../prefs", folderTip}, {"a/b", folderTip},
+      {"a\\b", folderTip},     {"..", folderTip},
+      {"x\x01y", folderTip},   {"已有", "exports 里已有 已有.pgn"},
+  };
+  for (const auto& c : cases) {
+    Tap("ExportBtn");
+    Type(c.typed);
+    Tap("ExportDialog/OkBtn");
+    EXPECT_TRUE(Shown("ExportDialog")) << c.typed;
+    EXPECT_EQ(TextOf("ExportDialog/Tip"), c.tip) << c.typed;
+    Tap("ExportDialog/CancelBtn");
+    EXPECT_FALSE(Shown("ExportDialog"));
+  }
+  EXPECT_EQ(ReadAll(ReviewScreen::ExportFolder() + "/已有.pgn"), before);
+  EXPECT_FALSE(std::filesystem::exists(ReviewScreen::ExportFolder() + "/../prefs.pgn"));
+  // A name already used by one of the three files counts too.
+  std::ofstream(ReviewScreen::ExportFolder() + "/另一.iccs.txt") << "x";
+  std::string why;
+  EXPECT_EQ(screen->Export("另一", &why), "");
+  EXPECT_EQ(why, "exports 里已有 另一.iccs.txt");
+  EXPECT_FALSE(std::filesystem::exists(ReviewScreen::ExportFolder() + "/另一.pgn"));
+  // The back key closes the dialog, not the review.
+  Tap("ExportBtn");
+  Key(plat::Key::Escape);
+  EXPECT_FALSE(Shown("ExportDialog"));
+  EXPECT_NE(ReviewScreen::Ins(), nullptr);
+}
+
+TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
+  Open({kFen, kMoves, "测试"});
+  ASSERT_FALSE(screen->Export("剪").empty());
+  const std::string copied = plat::GetClipboardText();
+  Open({"", "", ""});  // the list of kept games, no game on screen
+  ASSERT_TRUE(Shown("GameList"));
+  Tap("GameList/PasteBtn");
+  EXPECT_FALSE(Shown("GameList"));
+  EXPECT_EQ(TextOf("Title"), "复盘 · 剪贴板");
+  EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves);
+  EXPECT_EQ(screen->Runner().Game().Fen(), kFen);
+  EXPECT_EQ(plat::GetClipboardText(), copied);
+
+  const struct {
+    std::string clipboard, shown;
+  } cases[] = {
+      {"", "剪贴板\n剪贴板里没有文字"},
+      {"h2e2 h9g7\nh0g2 x9y9\n", "剪贴板\n第2行 第4步 x9y9 看不懂"},
+      {"炮二平五 马8进7 炮二平五", "剪贴板\n第1行 第3步 炮二平五 不合规则"},
+  };
+  for (const auto& c : cases) {
+    plat::SetClipboardText(c.clipboard);
+    Tap("ListBtn");
+    Tap("GameList/PasteBtn");
+    EXPECT_TRUE(Shown("GameList/Empty")) << c.clipboard;
+    EXPECT_EQ(TextOf("GameList/Empty"), c.shown) << c.clipboard;
+    EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << "the game on screen stays";
+    Tap("GameList/CloseBtn");
   }
 }
 

@@ -254,6 +254,17 @@ TEST_F(System, MissingOpenerIsALogLineNotACrash) {
   plat::SetUrlOpener("");
 }
 
+// No video subsystem here: the clipboard is the process's own, and holds any text whole.
+TEST(Clipboard, HoldsTheLastTextWhole) {
+  const std::string texts[] = {"h2e2 h9g7", "", "炮二平五 马8进7\n[Result \"1-0\"]\r\n",
+                               std::string(70000, 'x')};
+  for (const std::string& text : texts) {
+    plat::SetClipboardText(text);
+    EXPECT_EQ(plat::GetClipboardText(), text);
+    EXPECT_EQ(plat::GetClipboardText(), text) << "reading leaves it there";
+  }
+}
+
 TEST(Quit, RequestIsSeenUntilCleared) {
   plat::ClearQuitRequest();
   EXPECT_FALSE(plat::IsQuitRequested());
