@@ -344,6 +344,11 @@ void ReviewScreen::Update() {
     }
     return;
   }
+  // While the name is asked, Return exports and the arrows stay in the field.
+  if (exportDialog && exportDialog->activeSelf()) {
+    if (plat::Input::GetKeyDown(plat::Key::Return)) ConfirmExport();
+    return;
+  }
   if (plat::Input::GetKeyDown(plat::Key::Left)) Step(-1);
   if (plat::Input::GetKeyDown(plat::Key::Right)) Step(1);
 }
