@@ -21,19 +21,11 @@
 #include <sstream>
 #include <utility>
 
+#include <SDL.h>
+
 #include "platform/base/log.h"
 
 extern char** environ;
-
-// SDL's clipboard, reached without linking SDL into this library: the window program links SDL
-// (through the media library) and these resolve to it; a program without SDL (the services'
-// tests, tools) leaves them null and the clipboard stays in the process.
-extern "C" {
-uint32_t SDL_WasInit(uint32_t flags) __attribute__((weak));
-int SDL_SetClipboardText(const char* text) __attribute__((weak));
-char* SDL_GetClipboardText() __attribute__((weak));
-void SDL_free(void* mem) __attribute__((weak));
-}
 
 namespace plat {
 namespace {
@@ -325,12 +317,11 @@ bool OpenURL(std::string_view url) {
 }
 
 namespace {
-constexpr uint32_t kSdlInitVideo = 0x20;
-std::string gClipboard;  // the clipboard without a video subsystem
+std::string gClipboard;  // the clipboard without a video subsystem (headless runs, tests)
 
+// The desktop's clipboard is SDL's, which needs its video subsystem (the window's).
 bool SdlClipboard() {
-  return SDL_WasInit && SDL_SetClipboardText && SDL_GetClipboardText && SDL_free &&
-         (SDL_WasInit(kSdlInitVideo) & kSdlInitVideo) != 0;
+  return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
 }
 }  // namespace
 
