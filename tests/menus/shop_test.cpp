@@ -515,7 +515,7 @@ TEST_F(ShopTest, VideoRewardsAndTheirCountdowns) {
     // 00:59 a second on, 00:01 on the last second, offered again on the next.
     Wait(1.0);
     EXPECT_EQ(Countdown(shop, c.button), TimerTools::TimerIntToString(c.length - 1, false));
-    Wait(c.length - 2);
+    app.RunFor(c.length - 2, 0.1);  // long waits in tenths: the countdown steps by seconds
     EXPECT_EQ(Countdown(shop, c.button), "00:01");
     Wait(1.0);
     EXPECT_EQ(Countdown(shop, c.button), "");
@@ -533,12 +533,12 @@ TEST_F(ShopTest, CooldownRunsOnAcrossClosingAndReopening) {
   TheChannelAnswers();
   ASSERT_EQ(Countdown(shop, "P1AddGold2"), "05:00");
   CloseShop(shop);
-  Wait(240 - 0.55);  // less what the closing and the reopening take
+  app.RunFor(240 - 0.55, 0.1);  // less what the closing and the reopening take
   shop = ReopenShop();
   EXPECT_EQ(Countdown(shop, "P1AddGold2"), "01:00");
   EXPECT_FALSE(Button(shop, "P1AddGold2")->interactable);
   CloseShop(shop);
-  Wait(60 - 0.55);
+  app.RunFor(60 - 0.55, 0.1);
   shop = ReopenShop();
   EXPECT_EQ(Countdown(shop, "P1AddGold2"), "");
   EXPECT_TRUE(Button(shop, "P1AddGold2")->interactable);
