@@ -94,24 +94,7 @@ inline ArchivedGame GameFromEngine(const xq::Chalgorithm& engine) {
   }
   // Written from the board alone: no engine operation is made here, so a search still running
   // on another engine object is not disturbed (the search's distance is class-wide).
-  static constexpr char kLetters[] = "KABNRCP";
-  for (int y = 3; y <= 12; ++y) {
-    int empty = 0;
-    for (int x = 3; x <= 11; ++x) {
-      const int pc = board[xq::COORD_XY(x, y)];
-      if (pc == 0) {
-        ++empty;
-        continue;
-      }
-      if (empty > 0) game.startFen += static_cast<char>('0' + empty);
-      empty = 0;
-      const char letter = kLetters[pc & 7];
-      game.startFen += (pc & 16) ? static_cast<char>(letter - 'A' + 'a') : letter;
-    }
-    if (empty > 0) game.startFen += static_cast<char>('0' + empty);
-    if (y < 12) game.startFen += '/';
-  }
-  game.startFen += ((engine.getsdPlayer() + (n - 1)) & 1) == 0 ? " w" : " b";
+  game.startFen = xq::Chalgorithm::BoardToFEN(board, (engine.getsdPlayer() + (n - 1)) & 1);
   for (int i = 1; i < n; ++i) {
     const int mv = engine.m_mvHistory[i].wmv;
     if (mv == 0) continue;

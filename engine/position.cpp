@@ -409,12 +409,16 @@ void Chalgorithm::FromFEN(std::string_view fen) {
 }
 
 std::string Chalgorithm::ToFEN() const {
+  return BoardToFEN(ucpcSquares, sdPlayer);
+}
+
+std::string Chalgorithm::BoardToFEN(const uint8_t squares[256], int side) {
   static constexpr char kLetters[] = "KABNRCP";
   std::string fen;
   for (int y = RANK_TOP; y <= RANK_BOTTOM; y++) {
     int empty = 0;
     for (int x = FILE_LEFT; x <= FILE_RIGHT; x++) {
-      const int pc = ucpcSquares[COORD_XY(x, y)];
+      const int pc = squares[COORD_XY(x, y)];
       if (!IsPieceCode(pc)) {
         empty++;
         continue;
@@ -427,7 +431,7 @@ std::string Chalgorithm::ToFEN() const {
     if (empty > 0) fen += static_cast<char>('0' + empty);
     if (y < RANK_BOTTOM) fen += '/';
   }
-  fen += sdPlayer == 0 ? " w" : " b";
+  fen += side == 0 ? " w" : " b";
   return fen;
 }
 

@@ -118,6 +118,8 @@ class Chalgorithm {
   void SetQipuDataFen(std::string_view fen) { FromFEN(fen); }   // records
   static int FenPiece(int ch);  // type of an upper-case FEN letter, 7 for none
   std::string ToFEN() const;    // board field, a blank and "w" or "b"
+  // The same text of any board and side to move (0 Red), without touching an engine.
+  static std::string BoardToFEN(const uint8_t squares[256], int side);
 
   // Pieces on the board (sums and key kept in step)
   void CAddPiece(int sq, int pc);
