@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "data/file_replace.h"
 #include "platform/base/log.h"
 #include "platform/services/system.h"
 
@@ -113,9 +114,13 @@ bool GameArchive::open() {
       return false;
     }
     // A damaged file is put aside, with its journal, and the archive starts afresh.
-    const std::string aside = path_ + ".corrupt-" + Stamp("%Y%m%d-%H%M%S");
+    std::string error;
+    const std::string aside = KeepAside(path_, &error);
+    if (aside.empty()) {
+      plat::LogError("GameArchive: " + path_ + " is damaged (" + why + ") and " + error);
+      return false;
+    }
     std::error_code ec;
-    fs::rename(path_, aside, ec);
     for (const char* suffix : {"-wal", "-shm"}) fs::rename(path_ + suffix, aside + suffix, ec);
     plat::LogError("GameArchive: " + path_ + " is damaged (" + why + "), kept as " + aside);
   }
