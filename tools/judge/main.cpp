@@ -267,11 +267,15 @@ int Report(int argc, char** argv) {
   const int depth =
       std::atoi(Option(argc, argv, "--depth", std::to_string(review::kReviewDepth)).c_str());
   const std::string movesPath = Option(argc, argv, "--moves", "");
+  // --second-look D: moves whose first loss reaches --look-from (or that are marked, or touch a
+  // mate) are judged again from both positions searched to depth D.
+  const int secondLook = std::atoi(Option(argc, argv, "--second-look", "0").c_str());
+  const int lookFrom = std::atoi(Option(argc, argv, "--look-from", "20").c_str());
   std::ofstream movesFile;
   if (!movesPath.empty()) {
     movesFile.open(movesPath);
     movesFile << "game\tply\tjudge_before\tjudge_after\tjudge_loss\tjudge_blunder\tours_before\t"
-                 "ours_after\tours_loss\tmark\n";
+                 "ours_after\tours_loss\tmark\tfirst_loss\n";
   }
 
   int blunders = 0, caught = 0, moves = 0;
@@ -292,6 +296,14 @@ int Report(int argc, char** argv) {
       review::SetUpPosition(*engine, *game, ply);
       scores.push_back(review::ScorePosition(*engine, depth));
     }
+    // A second, deeper look at the two positions of every move the first look doubts.
+    std::map<int, review::PositionScore> deep;
+    auto deepScore = [&](int ply) {
+      auto it = deep.find(ply);
+      if (it != deep.end()) return it->second;
+      review::SetUpPosition(*engine, *game, ply);
+      return deep[ply] = review::ScorePosition(*engine, secondLook);
+    };
     for (int ply = 0; ply < game->Plies(); ++ply) {
       const int before = j->second.count(ply) ? j->second.at(ply) : 0;
       const int after = j->second.count(ply + 1) ? j->second.at(ply + 1) : 0;
@@ -299,8 +311,13 @@ int Report(int argc, char** argv) {
       // A mate let in: the side now to move mates by force, and the mover was not lost already.
       const bool letIn = after > kJudgeMate - 1000 && !(before < -kJudgeMate + 1000);
       const bool blunder = loss >= kJudgeBlunderLoss || letIn;
-      const review::MoveVerdict v =
-          review::JudgeMove(scores[ply], scores[ply + 1], game->moves[ply]);
+      review::MoveVerdict v = review::JudgeMove(scores[ply], scores[ply + 1], game->moves[ply]);
+      const bool doubted = v.loss >= lookFrom || v.mark != review::MoveMark::None ||
+                           review::IsMateValue(scores[ply].value) ||
+                           review::IsMateValue(scores[ply + 1].value);
+      const int firstLoss = v.loss;
+      if (secondLook > depth && doubted)
+        v = review::JudgeMove(deepScore(ply), deepScore(ply + 1), game->moves[ply]);
       const std::string mark = review::MarkName(v);
       const bool isSerious =
           v.mark == review::MoveMark::Mistake || v.mark == review::MoveMark::Blunder;
@@ -318,7 +335,7 @@ int Report(int argc, char** argv) {
       if (movesFile)
         movesFile << g.id << '\t' << ply << '\t' << before << '\t' << after << '\t' << loss << '\t'
                   << blunder << '\t' << scores[ply].value << '\t' << scores[ply + 1].value << '\t'
-                  << v.loss << '\t' << (mark.empty() ? "-" : mark) << '\n';
+                  << v.loss << '\t' << (mark.empty() ? "-" : mark) << '\t' << firstLoss << '\n';
       (void)JudgeMate;
     }
   }
@@ -345,6 +362,7 @@ int main(int argc, char** argv) {
                "       xq-judge judge <games.tsv> <judged.tsv> [--engine PATH] [--depth D]"
                " [--jobs N]\n"
                "       xq-judge report <games.tsv> <judged.tsv> [--set tune|report|all]"
-               " [--depth D] [--moves FILE]\n");
+               " [--depth D] [--moves FILE]\n"
+               "                       [--second-look D] [--look-from LOSS]\n");
   return 2;
 }
