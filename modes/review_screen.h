@@ -10,6 +10,10 @@
 //     Drawing             the board with the last move and the two arrows, the score curve, the
 //                         move list, the verdict line, the progress bar
 //
+// Files: review_screen.cpp (lifecycle, games, stepping, analysis), review_screen_builder.cpp
+// (the scene's objects), review_screen_draw.cpp (drawing), review_screen_files.cpp (export,
+// the exports folder's list, import), review_screen_parts.h (layout and helpers they share).
+//
 // The screen opens on the request left by ui::OpenReview; a request without moves opens the
 // list of kept games. The board shows position ply (after the first ply moves), Red at the foot
 // (Black when the request or the kept game says the player had Black).
