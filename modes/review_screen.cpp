@@ -119,37 +119,52 @@ void ReviewScreen::LoadGame(const ReviewGame& game, bool blackAtFoot) {
   redraw();
 }
 
-void ReviewScreen::fillRows(const std::vector<std::string>& texts, std::function<void(size_t)> open,
-                            int page) {
-  const int pages = std::max(1, (static_cast<int>(texts.size()) + kGameRows - 1) / kGameRows);
-  page_ = std::clamp(page, 0, pages - 1);
+void ReviewScreen::fillRows(const std::vector<std::string>& texts, int total,
+                            std::function<void(size_t)> open) {
   for (int i = 0; i < kGameRows; ++i) {
     Text* row = gameRows[static_cast<size_t>(i)].get();
     if (!row) continue;
-    const size_t at = static_cast<size_t>(page_ * kGameRows + i);
+    const auto at = static_cast<size_t>(i);
     row->gameObject()->SetActive(at < texts.size());
     if (at >= texts.size()) continue;
     row->text = texts[at];
     OnClick(row->gameObject(), [open, at] { open(at); });
   }
-  if (listEmpty) listEmpty->gameObject()->SetActive(texts.empty());
+  if (listEmpty) listEmpty->gameObject()->SetActive(total == 0);
   if (listPanel) listPanel->SetActive(true);
 }
 
+int ReviewScreen::clampPage(int page, int total) {
+  const int pages = std::max(1, (total + kGameRows - 1) / kGameRows);
+  return std::clamp(page, 0, pages - 1);
+}
+
 void ReviewScreen::ShowList(int page) {
-  games_ = data::GameArchive::OfDataFolder().Newest(10000);
+  shownList_ = ShownList::Games;
+  // One page of the games table at a time: a list of thousands turns as fast as a short one.
+  data::GameArchive& archive = data::GameArchive::OfDataFolder();
+  int total = 0;
+  archive.Page(0, 0, &total);
+  page_ = clampPage(page, total);
+  games_ = archive.Page(page_ * kGameRows, kGameRows);
   std::vector<std::string> texts;
   for (const data::ArchivedGame& g : games_) {
     const int plies = static_cast<int>(std::count(g.moves.begin(), g.moves.end(), ' ')) +
                       (g.moves.empty() ? 0 : 1);
-    const std::string mode = g.mode >= 0 && g.mode < 7 ? kModeNames[g.mode] : kModeNames[0];
-    texts.push_back(g.playedAt.substr(0, 16) + "  " + mode + "  " + g.red + " 对 " + g.black +
-                    "  " + ResultText(g.result) + "  " + std::to_string(plies) + "步");
+    texts.push_back(g.playedAt.substr(0, 16) + "  " + ModeName(g.mode) + "  " + g.red + " 对 " +
+                    g.black + "  " + ResultText(g.result) + "  " + std::to_string(plies) + "步");
   }
   if (listCaption) listCaption->text = "对局记录";
   if (listEmpty) listEmpty->text = "还没有下完的对局";
-  fillRows(
-      texts, [this](size_t at) { OpenArchived(games_[at]); }, page);
+  fillRows(texts, total, [this](size_t at) { OpenArchived(games_[at]); });
+}
+
+void ReviewScreen::TurnListPage(int by) {
+  if (shownList_ == ShownList::Files) {
+    showFilesPage(page_ + by);
+  } else {
+    ShowList(page_ + by);
+  }
 }
 
 void ReviewScreen::HideList() {
@@ -168,7 +183,7 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
     if (wasRunning) startAnalysis();
     return;
   }
-  const std::string mode = g.mode >= 0 && g.mode < 7 ? kModeNames[g.mode] : kModeNames[0];
+  const std::string mode = ModeName(g.mode);
   game->title = g.playedAt.substr(0, 16) + " " + mode;
   header_ = GameHeader{mode, g.playedAt.substr(0, 10), g.red, g.black, g.result};
   std::replace(header_.date.begin(), header_.date.end(), '-', '.');

@@ -87,6 +87,7 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   void HideExportDialog();
   bool ConfirmExport();  // the dialog's 导出: the typed name
   void ShowFiles(int page = 0);
+  void TurnListPage(int by);  // 上一页 / 下一页 of the list shown (games or files)
   bool ImportFile(const std::string& path);
   bool ImportClipboard();
   static std::string ExportFolder();
@@ -106,6 +107,7 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   int ShownReply() const { return shownReply_; }
   std::string VerdictText() const;
   int ListPage() const { return page_; }
+  bool ShowingFiles() const { return shownList_ == ShownList::Files; }
 
   // Lifecycle
   void Start() override;
@@ -157,9 +159,14 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   std::vector<std::array<uint8_t, 256>> boards_;  // the board of each position
   std::vector<std::string> names_;                // the Chinese name of each move
   std::vector<plat::Ref<plat::Image>> segments_, dots_;
-  void fillRows(const std::vector<std::string>& texts, std::function<void(size_t)> open, int page);
-  std::vector<data::ArchivedGame> games_;  // the list's rows
-  std::vector<std::string> files_;         // or the files of the exports folder
+  // The rows of one page of the list; `total` rows in all (none: the list's empty text).
+  void fillRows(const std::vector<std::string>& texts, int total, std::function<void(size_t)> open);
+  static int clampPage(int page, int total);
+  void showFilesPage(int page);
+  enum class ShownList { Games, Files };
+  ShownList shownList_ = ShownList::Games;
+  std::vector<data::ArchivedGame> games_;  // the page of games shown
+  std::vector<std::string> files_;         // every file of the exports folder, as last read
   GameHeader header_;
   int ply_ = 0;
   int page_ = 0;

@@ -111,7 +111,7 @@ void BuildGameList(GameObject* canvas, ReviewScreen* s) {
   GameObject* files =
       AddTextButton("FilesBtn", panel, {235, 390}, {80, 40}, "UI/btn_wood", "文件", 22);
   OnClick(files, [s] {
-    if (s->listCaption && s->listCaption->text == "导入文件") {
+    if (s->ShowingFiles()) {
       s->ShowList(0);
     } else {
       s->ShowFiles(0);
@@ -127,18 +127,11 @@ void BuildGameList(GameObject* canvas, ReviewScreen* s) {
   GameObject* up = Button("PageUp", panel, {-220, -380}, "上一页");
   GameObject* down = Button("PageDown", panel, {220, -380}, "下一页");
   GameObject* close = Button("CloseBtn", panel, {0, -380}, "关闭", "UI/btn_gray");
-  auto turn = [s](int by) {
-    if (s->listCaption && s->listCaption->text == "导入文件") {
-      s->ShowFiles(s->ListPage() + by);
-    } else {
-      s->ShowList(s->ListPage() + by);
-    }
-  };
   GameObject* paste =
       AddTextButton("PasteBtn", panel, {-225, 390}, {100, 40}, "UI/btn_wood", "剪贴板", 22);
   OnClick(paste, [s] { s->ImportClipboard(); });
-  OnClick(up, [turn] { turn(-1); });
-  OnClick(down, [turn] { turn(1); });
+  OnClick(up, [s] { s->TurnListPage(-1); });
+  OnClick(down, [s] { s->TurnListPage(1); });
   OnClick(close, [s] { s->HideList(); });
   s->listPanel = panel;
   panel->SetActive(false);

@@ -20,19 +20,33 @@ std::string ReviewScreen::ExportFolder() {
 }
 
 void ReviewScreen::ShowFiles(int page) {
+  // The folder is read once each time the list is shown; its pages turn over that reading.
   files_.clear();
   std::error_code ec;
   // Newest first: by the time each was written, then by name (the files of one export).
   std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
-  for (const auto& entry : std::filesystem::directory_iterator(ExportFolder(), ec))
-    if (entry.is_regular_file(ec))
-      found.emplace_back(entry.last_write_time(ec), entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(ExportFolder(), ec)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(ec) && !IsExportPart(name))
+      found.emplace_back(entry.last_write_time(ec), std::move(name));
+  }
   std::sort(found.rbegin(), found.rend());
   for (auto& [when, name] : found) files_.push_back(std::move(name));
+  shownList_ = ShownList::Files;
+  showFilesPage(page);
+}
+
+void ReviewScreen::showFilesPage(int page) {
+  const int total = static_cast<int>(files_.size());
+  page_ = clampPage(page, total);
+  const auto from = static_cast<size_t>(page_ * kGameRows);
+  const std::vector<std::string> texts(
+      files_.begin() + static_cast<std::ptrdiff_t>(from),
+      files_.begin() + static_cast<std::ptrdiff_t>(std::min(files_.size(), from + kGameRows)));
   if (listCaption) listCaption->text = "导入文件";
   if (listEmpty) listEmpty->text = "exports 文件夹里还没有棋谱文件";
-  fillRows(
-      files_, [this](size_t at) { ImportFile(ExportFolder() + "/" + files_[at]); }, page);
+  fillRows(texts, total,
+           [this, from](size_t at) { ImportFile(ExportFolder() + "/" + files_[from + at]); });
 }
 
 bool ReviewScreen::ImportFile(const std::string& path) {

@@ -41,6 +41,15 @@ inline const char* const kPieceNames[7] = {"Shuai", "Shi", "Xiang", "Ma", "Ju", 
 inline const char* const kModeNames[7] = {"对局",     "人机对战", "双人对战", "残局闯关",
                                           "棋谱欣赏", "排位赛",   "匹配对局"};
 
+inline std::string ModeName(int mode) {
+  return mode >= 0 && mode < 7 ? kModeNames[mode] : kModeNames[0];
+}
+
+// A file being written by an export (".<name>.part"); never offered by the list.
+inline bool IsExportPart(const std::string& name) {
+  return name.size() > 6 && name[0] == '.' && name.compare(name.size() - 5, 5, ".part") == 0;
+}
+
 inline std::string PieceSprite(int pc) {
   return std::string("Chess/") + (pc < 16 ? "RedItem_" : "BlackItem_") + kPieceNames[pc & 7];
 }

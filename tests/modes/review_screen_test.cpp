@@ -363,6 +363,37 @@ TEST_F(ReviewScreenTest, ExportUnderATypedNameThenImportAndABrokenFile) {
   }
 }
 
+// The folder is read once each time the list is shown: its pages turn over that reading, so a
+// file written meanwhile shifts no row between two pages, and shows the next time.
+TEST_F(ReviewScreenTest, TheFileListReadsTheFolderOncePerShowing) {
+  Open({kFen, kMoves, "测试"});
+  const std::string folder = ReviewScreen::ExportFolder();
+  std::filesystem::create_directories(folder);
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (int i = 0; i < 12; ++i) {
+    const std::string path = folder + "/f" + std::to_string(i) + ".iccs.txt";
+    std::ofstream(path) << "h2e2\n";
+    std::filesystem::last_write_time(path, now - std::chrono::minutes(60 - i));
+  }
+  Tap("ListBtn");
+  Tap("GameList/FilesBtn");
+  EXPECT_EQ(TextOf("GameList/Row_0"), "f11.iccs.txt");
+  std::ofstream(folder + "/later.iccs.txt") << "h2e2\n";
+  Tap("GameList/PageDown");
+  EXPECT_EQ(screen->ListPage(), 1);
+  EXPECT_EQ(TextOf("GameList/Row_0"), "f1.iccs.txt");
+  EXPECT_EQ(TextOf("GameList/Row_1"), "f0.iccs.txt");
+  EXPECT_FALSE(Shown("GameList/Row_2"));
+  Tap("GameList/PageUp");
+  EXPECT_EQ(TextOf("GameList/Row_0"), "f11.iccs.txt");
+  Tap("GameList/CloseBtn");
+  Tap("ListBtn");
+  Tap("GameList/FilesBtn");
+  EXPECT_EQ(TextOf("GameList/Row_0"), "later.iccs.txt");
+  Tap("GameList/PageDown");
+  EXPECT_TRUE(Shown("GameList/Row_2")) << "thirteen files now";
+}
+
 TEST_F(ReviewScreenTest, AnUnusableNameIsRefusedWithATipAndNothingIsOverwritten) {
   Open({kFen, kMoves, "测试"});
   ASSERT_FALSE(screen->Export("已有").empty());
