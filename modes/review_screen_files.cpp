@@ -1,17 +1,96 @@
 #include "modes/review_screen.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "modes/review_screen_parts.h"
 #include "platform/base/log.h"
 #include "platform/services/system.h"
 
 namespace review {
+namespace {
+
+using namespace parts;
+
+// Writes a file whole under `temporary` (made anew, never through a link) and syncs it.
+bool WriteWhole(const std::string& temporary, const std::string& text, std::string* why) {
+  ::unlink(temporary.c_str());  // left by a run that was killed while it wrote
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    *why = temporary + ": " + std::strerror(errno);
+    ::unlink(temporary.c_str());
+  }
+  return ok;
+}
+
+// Gives `temporary` the name `path`, failing rather than replacing a file that appeared there.
+bool PutInPlace(const std::string& temporary, const std::string& path) {
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace rename: a second link, made only where none is.
+  if (::link(temporary.c_str(), path.c_str()) != 0) return false;
+  ::unlink(temporary.c_str());
+  return true;
+}
+
+// One export's files, each (path, text), put in the folder together or not at all: each is
+// written whole and synced under a name the list never offers (".<name>.part" beside it), and
+// only then are they given their names, none replacing a file. A failure at any step takes back
+// what was done, so a full disk leaves no short or empty file behind. `why` says what failed.
+bool PlaceFiles(std::span<const std::pair<std::string, std::string>> files, std::string* why) {
+  std::vector<std::string> temporaries;
+  for (const auto& [path, text] : files) {
+    const std::filesystem::path p(path);
+    std::string hidden = ".";
+    hidden += p.filename().string();
+    hidden += ".part";
+    temporaries.push_back((p.parent_path() / hidden).string());
+  }
+  bool ok = true;
+  for (size_t i = 0; ok && i < files.size(); ++i)
+    ok = WriteWhole(temporaries[i], files[i].second, why);
+  size_t placed = 0;
+  for (; ok && placed < files.size(); ++placed) {
+    ok = PutInPlace(temporaries[placed], files[placed].first);
+    if (!ok) *why = files[placed].first + ": " + std::strerror(errno);
+  }
+  if (!ok) {
+    for (size_t i = 0; i < placed; ++i) ::unlink(files[i].first.c_str());
+    for (const std::string& t : temporaries) ::unlink(t.c_str());
+    return false;
+  }
+  // The new names are durable once the folder's entries are on disk too.
+  const std::string folder = std::filesystem::path(files[0].first).parent_path().string();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return true;
+}
+
+}  // namespace
 
 using namespace parts;
 
@@ -102,6 +181,7 @@ std::string ReviewScreen::Export() {
 std::string ReviewScreen::NameProblem(const std::string& name) {
   if (name.find_first_not_of(' ') == std::string::npos) return "请输入文件名";
   if (name.size() > 96) return "文件名太长";
+  if (!IsUtf8(name)) return "文件名含有无法识别的字符";
   const bool control = std::any_of(name.begin(), name.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7f;
@@ -109,6 +189,9 @@ std::string ReviewScreen::NameProblem(const std::string& name) {
   if (control || name.find_first_of("/\\") != std::string::npos ||
       name.find("..") != std::string::npos)
     return "文件名不能含有 / \\ .. 或控制字符";
+  // Names other systems refuse or change, so a copy of the folder keeps every file.
+  if (name.back() == '.' || name.back() == ' ') return "文件名不能以点或空格结尾";
+  if (IsDeviceName(name)) return "文件名不能是 CON、NUL 等设备名";
   return "";
 }
 
@@ -155,20 +238,15 @@ std::string ReviewScreen::writeExport(const std::string& base, std::string* why)
   const std::pair<std::string, std::string> files[3] = {{base + ".pgn", pgn},
                                                         {base + ".wxf.txt", ToWxfText(game)},
                                                         {base + ".iccs.txt", ToIccsText(game)}};
-  bool ok = true;
-  for (const auto& [path, text] : files) {
-    // "x": a file that appeared meanwhile is left alone.
-    std::FILE* out = ok ? std::fopen(path.c_str(), "wbx") : nullptr;
-    ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out) ok = std::fclose(out) == 0 && ok;
-  }
+  std::string failure;
+  const bool ok = PlaceFiles(files, &failure);
   if (wasRunning) startAnalysis();
   const std::string name = std::filesystem::path(base).filename().string();
   if (ok) plat::SetClipboardText(pgn);
   if (progressText)
     progressText->text = ok ? "已导出 exports/" + name + ".pgn，已复制到剪贴板" : "导出失败";
   if (!ok) {
-    plat::LogError("复盘: 导出失败: " + base);
+    plat::LogError("复盘: 导出失败: " + failure);
     if (why) *why = "导出失败";
   }
   return ok ? base + ".pgn" : "";

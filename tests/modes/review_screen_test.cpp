@@ -2,7 +2,12 @@
 // worker position by position while the frames go on, the marked move's two arrows, stepping,
 // cancel and continue, the way back; opened without a game, the kept games newest first.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/game_archive.h"
 #include "engine/notation.h"
@@ -429,6 +435,121 @@ TEST_F(ReviewScreenTest, AnUnusableNameIsRefusedWithATipAndNothingIsOverwritten)
   Key(plat::Key::Escape);
   EXPECT_FALSE(Shown("ExportDialog"));
   EXPECT_NE(ReviewScreen::Ins(), nullptr);
+}
+
+// Names that some system refuses, changes or takes for a device, and bytes that are no text.
+TEST_F(ReviewScreenTest, NamesOtherSystemsRefuseAreRefused) {
+  Open({kFen, kMoves, "测试"});
+  const std::string device = "文件名不能是 CON、NUL 等设备名";
+  const std::string trailing = "文件名不能以点或空格结尾";
+  const std::string bytes = "文件名含有无法识别的字符";
+  const struct {
+    std::string name, tip;
+  } cases[] = {
+      {"CON", device},
+      {"con", device},
+      {"Nul.pgn", device},
+      {"aux.tar.gz", device},
+      {"PRN", device},
+      {"COM1", device},
+      {"com9.txt", device},
+      {"LPT1", device},
+      {"lpt9", device},
+      {"CON .txt", device},
+      {"CONSOLE", ""},
+      {"COM0", ""},
+      {"COM10", ""},
+      {"LPT", ""},
+      {"我的CON", ""},
+      {".", trailing},
+      {"棋谱.", trailing},
+      {"棋谱 ", trailing},
+      {"a. ", trailing},
+      {"..", "文件名不能含有 / \\ .. 或控制字符"},
+      {"\xff", bytes},
+      {"ab\xc3", bytes},
+      {"\xc0\xafx", bytes},
+      {"\xed\xa0\x80", bytes},
+      {"\xf4\x90\x80\x80", bytes},
+      {"\x80"
+       "abc",
+       bytes},
+      {"中国象棋 第1局", ""},
+      {"😀", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReviewScreen::NameProblem(c.name), c.tip) << c.name;
+    std::string why;
+    const std::string path = screen->Export(c.name, &why);
+    EXPECT_EQ(path.empty(), !c.tip.empty()) << c.name;
+    if (!c.tip.empty()) {
+      EXPECT_EQ(why, c.tip) << c.name;
+    }
+  }
+  // Through the dialog as typed.
+  Tap("ExportBtn");
+  Type("Con.pgn");
+  Tap("ExportDialog/OkBtn");
+  EXPECT_TRUE(Shown("ExportDialog"));
+  EXPECT_EQ(TextOf("ExportDialog/Tip"), device);
+}
+
+// Every file in the exports folder, hidden ones included.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write that fails (the disk full: here the process may write no file past a size) leaves no
+// short or empty file: the three files arrive together or none does, the name stays free and
+// the clipboard keeps what it had.
+TEST_F(ReviewScreenTest, AFailedExportLeavesNothingBehind) {
+  Open({kFen, kMoves, "测试"});
+  RunToEnd();
+  ASSERT_FALSE(screen->Export("先有").empty());
+  const std::string folder = ReviewScreen::ExportFolder();
+  const auto before = FilesIn(folder);
+  ASSERT_EQ(before.size(), 3u);
+  size_t smallest = SIZE_MAX, largest = 0;
+  for (const std::string& name : before) {
+    smallest = std::min<size_t>(smallest, std::filesystem::file_size(folder + "/" + name));
+    largest = std::max<size_t>(largest, std::filesystem::file_size(folder + "/" + name));
+  }
+  ASSERT_LT(smallest, largest);
+  plat::SetClipboardText("别的");
+  // Nothing can be written; then the first files fit and a later one does not.
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{(smallest + largest) / 2}}) {
+    SCOPED_TRACE(limit);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit cut = old;
+    cut.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &cut);
+    std::string why;
+    const std::string path = screen->Export("满了", &why);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(why, "导出失败");
+    EXPECT_EQ(TextOf("Progress/Text"), "导出失败");
+    EXPECT_EQ(FilesIn(folder), before);
+    EXPECT_EQ(plat::GetClipboardText(), "别的");
+  }
+  // The name is free: the same export goes through once the disk has room.
+  std::string why;
+  EXPECT_FALSE(screen->Export("满了", &why).empty()) << why;
+  EXPECT_EQ(FilesIn(folder).size(), 6u);
+  // A file an export was writing when the program was killed is never offered by the list.
+  std::ofstream(folder + "/.半截.pgn.part") << "[Event";
+  Tap("ListBtn");
+  Tap("GameList/FilesBtn");
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(Shown("GameList/Row_" + std::to_string(i))) << i;
+  EXPECT_FALSE(Shown("GameList/Row_6"));
 }
 
 TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
