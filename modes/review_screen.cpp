@@ -1,7 +1,9 @@
 #include "modes/review_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "modes/review_screen_parts.h"
@@ -37,8 +39,13 @@ void ReviewScreen::Start() {
     std::string why;
     auto game = ReviewGame::FromText(request->startFen, request->moves, &why);
     if (game) {
-      game->title = request->title;
-      LoadGame(*game, request->blackAtFoot);
+      // What the review knows of a game handed over by the table, gathered here once: the
+      // kept game of these moves and the table's names for the opponent. A record of the
+      // browser is not kept, so it keeps the title it was given.
+      std::optional<ReviewFacts> facts = FactsOfTableGame(request->startFen, request->moves);
+      const std::string named = facts ? TitleOf(*facts) : "";
+      game->title = named.empty() ? request->title : named;
+      LoadGame(*game, request->blackAtFoot, facts.value_or(ReviewFacts{}));
       return;
     }
     plat::LogError("复盘: 对局无法读出: " + why);
@@ -65,6 +72,8 @@ void ReviewScreen::Update() {
   }
   if (plat::Input::GetKeyDown(plat::Key::Left)) Step(-1);
   if (plat::Input::GetKeyDown(plat::Key::Right)) Step(1);
+  // The rows follow the list as it is dragged, wheeled or glides on.
+  if (listContent && listContent->anchoredPosition().y != boundTop_) drawList();
 }
 
 void ReviewScreen::OnDestroy() {
@@ -79,8 +88,9 @@ void ReviewScreen::Leave() {
 
 // ---- Games ----
 
-void ReviewScreen::LoadGame(const ReviewGame& game, bool blackAtFoot) {
+void ReviewScreen::LoadGame(const ReviewGame& game, bool blackAtFoot, ReviewFacts facts) {
   runner_.SetGame(game);
+  facts_ = std::move(facts);
   flipped_ = blackAtFoot;
   names_ = ChineseNames(game);
   boards_.assign(static_cast<size_t>(game.Plies() + 1), {});
@@ -112,8 +122,11 @@ void ReviewScreen::LoadGame(const ReviewGame& game, bool blackAtFoot) {
   }
   if (cursor) cursor->transform()->SetAsLastSibling();
   hasGame_ = true;
-  if (title) title->text = game.title.empty() ? "复盘" : "复盘 · " + game.title;
+  FitTitle(game.title);
   ply_ = 0;
+  if (listContent) listContent->SetSizeDelta({0, kRowHeight * static_cast<float>(game.Plies())});
+  if (listScroll) listScroll->StopMovement();
+  if (listContent) listContent->SetAnchoredPosition({0, 0});
   HideList();
   startAnalysis();
   redraw();
@@ -183,11 +196,8 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
     if (wasRunning) startAnalysis();
     return;
   }
-  const std::string mode = ModeName(g.mode);
-  game->title = g.playedAt.substr(0, 16) + " " + mode;
-  header_ = GameHeader{mode, g.playedAt.substr(0, 10), g.red, g.black, g.result};
-  std::replace(header_.date.begin(), header_.date.end(), '-', '.');
-  LoadGame(*game, g.black == "玩家");
+  game->title = g.playedAt.substr(0, 16) + " " + ModeName(g.mode);
+  LoadGame(*game, g.black == "玩家", FactsOfArchived(g));
 }
 
 // ---- Stepping and analysis ----
@@ -195,7 +205,20 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
 void ReviewScreen::GoTo(int ply) {
   if (!hasGame_) return;
   ply_ = std::clamp(ply, 0, runner_.Game().Plies());
+  keepInView(std::max(0, ply_ - 1));
   redraw();
+}
+
+void ReviewScreen::OpenListRow(int row) {
+  // A row shows the move that leads to the position after it.
+  const int move = rowMoves_[static_cast<size_t>(row)];
+  if (move >= 0) GoTo(move + 1);
+}
+
+int ReviewScreen::PlyAtCurve(float fraction) const {
+  if (!hasGame_) return 0;
+  const int plies = runner_.Game().Plies();
+  return std::clamp(static_cast<int>(std::lround(fraction * static_cast<float>(plies))), 0, plies);
 }
 
 void ReviewScreen::ToggleAnalysis() {

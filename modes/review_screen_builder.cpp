@@ -22,6 +22,24 @@ GameObject* Button(const std::string& name, GameObject* parent, Vec2 pos, const 
   return AddTextButton(name, parent, pos, {120, 50}, sprite, label, 26);
 }
 
+// A press on the curve goes to the position under it, and a drag along it follows the pointer.
+class CurvePointer : public plat::Component,
+                     public plat::IPointerDownHandler,
+                     public plat::IBeginDragHandler,
+                     public plat::IDragHandler {
+ public:
+  ReviewScreen* screen = nullptr;
+  void OnPointerDown(plat::PointerEventData& e) override { follow(e); }
+  void OnBeginDrag(plat::PointerEventData& e) override { follow(e); }
+  void OnDrag(plat::PointerEventData& e) override { follow(e); }
+
+ private:
+  void follow(const plat::PointerEventData& e) {
+    const plat::Rect r = transform()->ScreenRect();
+    if (screen && r.w > 0) screen->GoTo(screen->PlyAtCurve((e.position.x - r.x) / r.w));
+  }
+};
+
 ReviewScreen::Arrow BuildArrow(const std::string& name, GameObject* board, Color color) {
   ReviewScreen::Arrow arrow;
   GameObject* root = Node(name, board);
@@ -66,19 +84,36 @@ void BuildCurve(GameObject* canvas, ReviewScreen* s) {
            18, kCream);
   s->cursor = AddImage("Cursor", curve, {}, {2, kCurveSize.y}, "", Color{1, 1, 1, 0.7f});
   s->cursor->raycastTarget = false;
+  curve->AddComponent<CurvePointer>()->screen = s;
 }
 
 void BuildControls(GameObject* canvas, ReviewScreen* s) {
   s->verdict = AddLabel("Verdict", canvas, {0, -200}, {680, 60}, "", 24, kCream);
-  GameObject* list = Node("MoveList", canvas, {0, -370}, {640, kRowHeight * 7});
+  // The move list scrolls (drag, wheel, inertia) over a pool of rows bound to the moves under
+  // the view as it moves, so a game of a thousand moves costs eight rows.
+  GameObject* list = Node("MoveList", canvas, kListPos, {640, kRowHeight * kListView});
+  list->AddComponent<plat::RectMask2D>();
+  list->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // clear, but a drag starts on it
+  GameObject* content = Node("Content", list);
+  content->transform()->SetAnchors({0, 1}, {1, 1});
+  content->transform()->SetPivot({0.5f, 1});
+  content->transform()->SetSizeDelta({0, 0});
+  auto* scroll = list->AddComponent<plat::ScrollRect>();
+  scroll->content = content->transform();
+  scroll->horizontal = false;
+  scroll->movementType = plat::ScrollRect::MovementType::Elastic;
+  scroll->scrollSensitivity = kRowHeight / plat::ScrollRect::kWheelStep;  // a row a wheel step
+  s->listScroll = scroll;
+  s->listContent = content->transform();
   for (int i = 0; i < ReviewScreen::kListRows; ++i) {
-    Text* row =
-        AddText("Row_" + std::to_string(i), list, {0, kRowHeight * (3 - static_cast<float>(i))},
-                {600, kRowHeight - 2}, "", 24, kCream, TextAnchor::MiddleLeft);
+    Text* row = AddText("Row_" + std::to_string(i), content, {}, {600, kRowHeight - 2}, "", 24,
+                        kCream, TextAnchor::MiddleLeft);
+    row->transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    row->transform()->SetPivot({0.5f, 1});
     row->raycastTarget = true;
+    row->gameObject()->SetActive(false);
     s->rows[static_cast<size_t>(i)] = row;
-    // A row shows the move that leads to the position after it.
-    OnClick(row->gameObject(), [s, i] { s->GoTo(s->FirstListRow() + i + 1); });
+    OnClick(row->gameObject(), [s, i] { s->OpenListRow(i); });
   }
   GameObject* bar = Node("Progress", canvas, {0, -530}, {600, 40});
   AddImage("Back", bar, {0, 8}, {600, 14}, "", Color{0, 0, 0, 0.5f})->raycastTarget = false;
@@ -185,7 +220,8 @@ void BuildReviewScene(plat::Scene&) {
   background->raycastTarget = false;
 
   ReviewScreen* s = canvas->AddComponent<ReviewScreen>();
-  s->title = AddLabel("Title", canvas, {0, 595}, {440, 60}, "复盘", 32, kCream);
+  s->title = AddLabel("Title", canvas, {0, 595}, {kTitleWidth, 60}, "复盘", kTitleFont, kCream);
+  s->title->horizontalOverflow = Text::Wrap::Overflow;  // one line, fitted (FitTitle)
   GameObject* back = Button("BackBtn", canvas, {-280, 595}, "返回", "UI/btn_gray");
   GameObject* list = Button("ListBtn", canvas, {280, 595}, "对局");
   OnClick(back, [s] { s->Leave(); });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/notation.h"
 #include "modes/review_screen_parts.h"
@@ -139,20 +141,41 @@ void ReviewScreen::drawCurve() {
 }
 
 int ReviewScreen::FirstListRow() const {
-  // The move that led to the position shown sits in the fourth row when it can.
-  const int plies = hasGame_ ? runner_.Game().Plies() : 0;
-  return std::max(0, std::min(ply_ - 1 - 3, plies - kListRows));
+  const float top = listContent ? listContent->anchoredPosition().y : 0;
+  return std::max(0, static_cast<int>(std::floor(top / kRowHeight)));
+}
+
+void ReviewScreen::keepInView(int index) {
+  if (!listContent || index < 0) return;
+  // Scrolled only as far as it takes: the move shown becomes the view's first or last row.
+  const float view = kRowHeight * kListView;
+  const float top = listContent->anchoredPosition().y;
+  const float rowTop = kRowHeight * static_cast<float>(index);
+  float to = top;
+  if (rowTop < top) to = rowTop;
+  if (rowTop + kRowHeight > top + view) to = rowTop + kRowHeight - view;
+  if (to == top) return;
+  if (listScroll) listScroll->StopMovement();
+  listContent->SetAnchoredPosition({listContent->anchoredPosition().x, to});
 }
 
 void ReviewScreen::drawList() {
   const int plies = hasGame_ ? runner_.Game().Plies() : 0;
   const int first = FirstListRow();
+  boundTop_ = listContent ? listContent->anchoredPosition().y : 0;
   for (int i = 0; i < kListRows; ++i) {
     Text* row = rows[static_cast<size_t>(i)].get();
-    if (!row) continue;
     const int index = first + i;
+    rowMoves_[static_cast<size_t>(i)] = index < plies ? index : -1;
+    if (!row) continue;
     row->gameObject()->SetActive(index < plies);
-    if (index >= plies) continue;
+    if (index >= plies) {
+      row->gameObject()->name = "Row_" + std::to_string(i);
+      continue;
+    }
+    // Named after its move, so a script finds the row of move 40 once it is in view.
+    row->gameObject()->name = "Move_" + std::to_string(index + 1);
+    row->transform()->SetAnchoredPosition({0, -kRowHeight * static_cast<float>(index)});
     const int side = SideToMoveAt(runner_.Game(), index);
     std::string text = std::to_string(index + 1) + ". " + (side == 0 ? "红 " : "黑 ") +
                        names_[static_cast<size_t>(index)];
@@ -161,6 +184,28 @@ void ReviewScreen::drawList() {
     row->text = text;
     row->color = index == ply_ - 1 ? kGoldText : kCream;
   }
+}
+
+void ReviewScreen::FitTitle(const std::string& words) {
+  Text* t = title.get();
+  if (!t) return;
+  t->text = words.empty() ? "复盘" : "复盘 · " + words;
+  // Smaller first, down to a size still easy to read; past that the end is cut.
+  for (t->fontSize = kTitleFont; t->fontSize > kTitleSmallestFont; t->fontSize -= 2)
+    if (t->PreferredSize().x <= kTitleWidth) return;
+  if (t->PreferredSize().x <= kTitleWidth) return;
+  const std::string full = t->text;
+  // Cut at a character's start: the longest head that fits with the ellipsis.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < full.size(); ++i)
+    if ((static_cast<unsigned char>(full[i]) & 0xc0) != 0x80) starts.push_back(i);
+  size_t lo = 0, hi = starts.size();  // heads of starts[lo] bytes fit; of starts[hi] do not
+  while (hi - lo > 1) {
+    const size_t mid = (lo + hi) / 2;
+    t->text = full.substr(0, starts[mid]) + "…";
+    (t->PreferredSize().x <= kTitleWidth ? lo : hi) = mid;
+  }
+  t->text = full.substr(0, starts[lo]) + "…";
 }
 
 void ReviewScreen::drawProgress() {

@@ -161,8 +161,7 @@ bool ReviewScreen::importText(const std::string& text, const std::string& name, 
     return false;
   }
   parsed->game.title = name;
-  header_ = parsed->header;
-  LoadGame(parsed->game);
+  LoadGame(parsed->game, false, FactsOfHeader(parsed->header));
   return true;
 }
 
@@ -212,8 +211,9 @@ std::string ReviewScreen::Export(const std::string& name, std::string* why) {
 
 std::string ReviewScreen::writeExport(const std::string& base, std::string* why) {
   const ReviewGame& game = runner_.Game();
-  GameHeader header = header_;
-  if (header.event.empty()) header.event = game.title;
+  // The one place the exported file's tags are made, from the facts gathered when the game was
+  // opened (result, players, event, date); a game that names no date is dated today.
+  GameHeader header = TagsOf(facts_, game.title);
   if (header.date.empty()) {
     header.date = data::ArchiveTimeNow().substr(0, 10);
     std::replace(header.date.begin(), header.date.end(), '-', '.');

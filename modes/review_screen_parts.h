@@ -14,6 +14,7 @@
 #include "modes/review_analysis.h"
 #include "platform/scene/event_system.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "table/sound_manager.h"
 #include "ui/scene_makers.h"
@@ -31,6 +32,11 @@ inline constexpr Vec2 kBoardPos{0, 290};
 inline constexpr Vec2 kCurvePos{0, -90};
 inline constexpr Vec2 kCurveSize{640, 150};
 inline constexpr float kRowHeight = 40;
+inline constexpr Vec2 kListPos{0, -370};
+inline constexpr int kListView = 7;  // rows in view
+// The title runs between 返回 and 对局.
+inline constexpr float kTitleWidth = 440;
+inline constexpr int kTitleFont = 32, kTitleSmallestFont = 24;
 
 inline constexpr Color kBetter{0.16f, 0.7f, 0.3f, 0.85f};
 inline constexpr Color kReply{0.85f, 0.15f, 0.12f, 0.85f};

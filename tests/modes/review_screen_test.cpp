@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/scene/world.h"
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
+#include "profile/define_data.h"
 #include "ui/review_hook.h"
 
 namespace review_screen_test {
@@ -56,6 +58,7 @@ class ReviewScreenTest : public testing::Test {
     plat::InstallMediaHooks();
     plat::ClearQuitRequest();
     xq::Chalgorithm::SetRandomSeed(7);
+    DefineData::ResetHandOver();  // a test may set the table's hand-over values
     review::RegisterReviewScene();
     if (!plat::SceneManager::IsRegistered(kBackScene))
       plat::SceneManager::Register(kBackScene, [](plat::Scene&) { GameObject::Create("Back"); });
@@ -133,6 +136,10 @@ class ReviewScreenTest : public testing::Test {
     }
     return "";
   }
+  // Stops the scoring (each position costs a search) where a test only walks the game.
+  void ToggleOff() {
+    if (screen->Runner().Running()) screen->ToggleAnalysis();
+  }
   void Key(plat::Key key) {
     plat::InputEvent e;
     e.type = plat::InputEvent::Type::KeyDown;
@@ -177,7 +184,7 @@ TEST_F(ReviewScreenTest, ScoresAsFramesGoOnAndShowsTheBlunder) {
   EXPECT_NE(screen->VerdictText().find("，对方 马3进1"), std::string::npos)
       << screen->VerdictText();
   // The list marks the move and shows it in gold; the curve has a dot for it.
-  EXPECT_EQ(TextOf("MoveList/Row_2"), "3. 红 车九进六  败着");
+  EXPECT_EQ(TextOf("MoveList/Content/Move_3"), "3. 红 车九进六  败着");
   EXPECT_TRUE(Shown("Curve/Mark_2"));
   Shot("review_blunder");
   // The next position: the reply was the engine's, nothing to show.
@@ -187,7 +194,7 @@ TEST_F(ReviewScreenTest, ScoresAsFramesGoOnAndShowsTheBlunder) {
   // Back with the arrow key, then a tap on the list's first row.
   Key(plat::Key::Left);
   EXPECT_EQ(screen->Ply(), 3);
-  Tap("MoveList/Row_0");
+  Tap("MoveList/Content/Move_1");
   EXPECT_EQ(screen->Ply(), 1);
   // Past either end nothing moves.
   Tap("PrevBtn");
@@ -314,6 +321,169 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A master game of the record table, cut to `plies` moves.
+review::ReviewGame MasterGame(int plies) {
+  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  for (const auto& r : doc["RECORDS"]) {
+    auto g =
+        review::ReviewGame::FromIccs(r["qiju"].get<std::string>(), r["step"].get<std::string>());
+    if (g && g->Plies() >= plies) {
+      g->moves.resize(static_cast<size_t>(plies));
+      return *g;
+    }
+  }
+  return {};
+}
+
+// A 93-move game walked as a player would: the list scrolls by wheel and by drag (neither moves
+// the board), a tap on a move or on the curve goes there, and the list brings the move shown
+// into view.
+TEST_F(ReviewScreenTest, TheMoveListScrollsAndTheCurveAndTheMovesAreTapped) {
+  const review::ReviewGame game = MasterGame(93);
+  ASSERT_EQ(game.Plies(), 93);
+  Open({game.Fen(), game.MovesText(), "长局"});
+  ToggleOff();
+  const std::string list = "MoveList/Content/";
+  EXPECT_TRUE(Shown(list + "Move_1"));
+  EXPECT_TRUE(Shown(list + "Move_8"));
+  EXPECT_FALSE(Shown(list + "Move_10"));
+  const plat::Vec2 middle = At("MoveList")->transform()->ScreenRect().Center();
+
+  // Three wheel steps toward the player: three rows further down.
+  plat::InputEvent wheel;
+  wheel.type = plat::InputEvent::Type::Scroll;
+  wheel.position = middle;
+  wheel.wheel = {0, -3};
+  app.PushEvent(wheel);
+  app.Frame();
+  app.Frame();
+  EXPECT_EQ(screen->FirstListRow(), 3);
+  EXPECT_TRUE(Shown(list + "Move_10"));
+  EXPECT_FALSE(Shown(list + "Move_1"));
+  EXPECT_EQ(screen->Ply(), 0) << "scrolling is not stepping";
+
+  // A drag upwards by a hundred pixels, let go: the list glides on and stops further down.
+  Press(middle, plat::InputEvent::Type::PointerDown);
+  for (int i = 1; i <= 10; ++i)
+    Press({middle.x, middle.y - 10.0f * static_cast<float>(i)},
+          plat::InputEvent::Type::PointerMove);
+  Press({middle.x, middle.y - 100}, plat::InputEvent::Type::PointerUp);
+  for (int i = 0; i < 120; ++i) app.Frame();
+  const int first = screen->FirstListRow();
+  EXPECT_GT(first, 3 + 2);
+  EXPECT_EQ(screen->Ply(), 0) << "a drag is not a tap";
+  const std::string row = list + "Move_" + std::to_string(first + 2);
+  ASSERT_TRUE(Shown(row));
+  Tap(row);
+  EXPECT_EQ(screen->Ply(), first + 2);
+
+  // The curve: its middle is move 47 (of 93), its right end the last; the list follows.
+  const plat::Rect curve = At("Curve")->transform()->ScreenRect();
+  const auto tapCurve = [&](float fraction) {
+    const plat::Vec2 at{curve.x + curve.w * fraction, curve.y + curve.h / 2};
+    Press(at, plat::InputEvent::Type::PointerDown);
+    Press(at, plat::InputEvent::Type::PointerUp);
+  };
+  tapCurve(0.5f);
+  EXPECT_EQ(screen->Ply(), 47);
+  EXPECT_TRUE(Shown(list + "Move_47"));
+  tapCurve(0.999f);
+  EXPECT_EQ(screen->Ply(), 93);
+  EXPECT_TRUE(Shown(list + "Move_93"));
+  EXPECT_EQ(screen->FirstListRow(), 93 - 7);
+  Shot("review_long_end");
+  // Back one step at a time from the top of the view: the list keeps the move in view.
+  tapCurve(0.001f);
+  EXPECT_EQ(screen->Ply(), 0);
+  EXPECT_EQ(screen->FirstListRow(), 0);
+  for (int i = 0; i < 12; ++i) Tap("NextBtn");
+  EXPECT_EQ(screen->Ply(), 12);
+  EXPECT_TRUE(Shown(list + "Move_12"));
+  EXPECT_EQ(screen->FirstListRow(), 12 - 7);
+  // Dragged along the curve, the board follows the pointer.
+  const float y = curve.y + curve.h / 2;
+  Press({curve.x + curve.w * 0.2f, y}, plat::InputEvent::Type::PointerDown);
+  for (int i = 1; i <= 20; ++i)
+    Press({curve.x + curve.w * (0.2f + 0.03f * static_cast<float>(i)), y},
+          plat::InputEvent::Type::PointerMove);
+  EXPECT_EQ(screen->Ply(), screen->PlyAtCurve(0.8f));
+  Press({curve.x + curve.w * 0.8f, y}, plat::InputEvent::Type::PointerUp);
+  EXPECT_TRUE(Shown(list + "Move_" + std::to_string(screen->Ply())));
+}
+
+// The title names the game the table handed over by its mode and opponent (the made-up name
+// in a ranked or matched game, the computer and its level, the puzzle's stage), never the AI
+// level alone; and the exported file says who played, the event, the date and the result.
+TEST_F(ReviewScreenTest, ATableGameIsTitledAndTaggedByItsModeAndOpponent) {
+  const struct {
+    int mode, playerSide, result;
+    std::string title, event, red, black, pgnResult;
+  } cases[] = {
+      {5, 0, 3, "复盘 · 排位赛 · 玩家[4321]", "排位赛", "玩家", "玩家[4321]", "0-1"},
+      {6, 1, 3, "复盘 · 匹配对局 · 玩家[4321]", "匹配对局", "玩家[4321]", "玩家", "0-1"},
+      {1, 0, 1, "复盘 · 人机对战 · 电脑（初级）", "人机对战", "玩家", "电脑（初级）", "1-0"},
+      {3, 0, 1, "复盘 · 残局闯关 · 第3关", "残局闯关", "玩家", "残局", "1-0"},
+      {2, -1, 2, "复盘 · 双人对战", "双人对战", "红方玩家", "黑方玩家", "1/2-1/2"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    // As the table leaves things when its result panel opens: the game kept, the hand-over
+    // values of its mode still set.
+    DefineData::FIGHTINGSCENENUM = c.mode;
+    DefineData::AITextstr = "初级";
+    DefineData::s_romedUserid = "玩家[4321]";
+    DefineData::CanjuTextstr = "3";
+    data::ArchivedGame kept;
+    kept.playedAt = "2027-01-03 20:15:00";
+    kept.mode = c.mode;
+    kept.result = c.result;
+    kept.startFen = kFen;
+    kept.moves = kMoves;
+    data::NamePlayers(kept, c.mode, c.playerSide);
+    ASSERT_TRUE(data::GameArchive::OfDataFolder().Add(kept));
+    Open({kFen, kMoves, DefineData::AITextstr, "", c.playerSide == 1});
+    EXPECT_EQ(TextOf("Title"), c.title);
+    const std::string pgn = ReadAll(screen->Export("t" + std::to_string(n++)));
+    const std::string tags[] = {"[Event \"" + c.event + "\"]", "[Date \"2027.01.03\"]",
+                                "[Red \"" + c.red + "\"]", "[Black \"" + c.black + "\"]",
+                                "[Result \"" + c.pgnResult + "\"]"};
+    for (const std::string& tag : tags)
+      EXPECT_NE(pgn.find(tag + "\n"), std::string::npos) << tag << "\n" << pgn;
+  }
+  // A record of the browser (in the menu, at home) is not a kept game, even of the same moves:
+  // it keeps the name it was given.
+  DefineData::FIGHTINGSCENENUM = 999;
+  Open({kFen, kMoves, "“出”字 第一局"});
+  EXPECT_EQ(TextOf("Title"), "复盘 · “出”字 第一局");
+}
+
+// A title longer than its place is set smaller, and past the smallest size cut with "…": it
+// never wraps under the board.
+TEST_F(ReviewScreenTest, LongTitlesFitOnOneLine) {
+  Open({kFen, kMoves, "短"});
+  auto* title = At("Title")->GetComponent<plat::Text>();
+  EXPECT_EQ(title->text, "复盘 · 短");
+  const int full = title->fontSize;
+  EXPECT_LE(title->PreferredSize().x, title->transform()->sizeDelta().x);
+  screen->FitTitle("适中长度的棋谱名字一二三");
+  EXPECT_LT(title->fontSize, full);
+  EXPECT_EQ(title->text, "复盘 · 适中长度的棋谱名字一二三");
+  EXPECT_LE(title->PreferredSize().x, title->transform()->sizeDelta().x);
+  const std::string name = "第十届全国象棋个人锦标赛男子组决赛第三轮红方先胜黑方精彩对局";
+  screen->FitTitle(name);
+  EXPECT_LE(title->PreferredSize().x, title->transform()->sizeDelta().x);
+  ASSERT_GE(title->text.size(), 3u);
+  EXPECT_EQ(title->text.substr(title->text.size() - 3), "…");
+  EXPECT_EQ(name.rfind(title->text.substr(std::string("复盘 · ").size(),
+                                          title->text.size() - 3 - std::string("复盘 · ").size()),
+                       0),
+            0u)
+      << title->text;
+  Shot("review_long_title");
 }
 
 TEST_F(ReviewScreenTest, ExportUnderATypedNameThenImportAndABrokenFile) {
