@@ -10,7 +10,7 @@ namespace {
 
 using namespace parts;
 
-constexpr int kComputer = 1, kTwoPlayers = 2, kPuzzle = 3, kRanked = 5, kMatched = 6;
+constexpr int kComputer = 1, kTwoPlayers = 2, kRanked = 5, kMatched = 6;
 
 // "2027-01-04 10:00:00" as a PGN date, "2027.01.04".
 std::string PgnDate(const std::string& playedAt) {
@@ -68,9 +68,6 @@ std::optional<ReviewFacts> FactsOfTableGame(const std::string& startFen, const s
       if (!DefineData::s_romedUserid.empty()) other = DefineData::s_romedUserid;
       facts.opponent = player ? other : "";
       break;
-    case kPuzzle:
-      if (!DefineData::CanjuTextstr.empty()) facts.stage = "第" + DefineData::CanjuTextstr + "关";
-      break;
     default:
       break;
   }
@@ -82,7 +79,6 @@ std::string TitleOf(const ReviewFacts& facts) {
   std::string title = ModeName(facts.mode);
   if (facts.mode == kTwoPlayers) return title;
   if (!facts.opponent.empty()) title += " · " + facts.opponent;
-  if (!facts.stage.empty()) title += " · " + facts.stage;
   return title;
 }
 

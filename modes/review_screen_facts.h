@@ -6,7 +6,7 @@
 //                      table's row of those moves) and the table's own names for the opponent
 //   FactsOfArchived    a row of the review's list of kept games
 //   FactsOfHeader      what a file or a pasted text says of itself
-//   TitleOf            "排位赛 · 玩家[1234]", "人机对战 · 电脑（初级）", "残局闯关 · 第3关"
+//   TitleOf            "排位赛 · 玩家[1234]", "人机对战 · 电脑（初级）", "残局闯关"
 //   TagsOf             the exported file's tags: event (the mode), date, players, result
 #pragma once
 
@@ -23,7 +23,6 @@ struct ReviewFacts {
   std::string event;       // what a file names its event; empty: the mode's name
   std::string red, black;  // who played each colour: "玩家", "电脑（初级）", "玩家[1234]" ...
   std::string opponent;  // the player's opponent as the title names it; empty: none
-  std::string stage;     // a puzzle's "第3关"
   int result = 0;        // enumResultMode: 1 Red won, 2 draw, 3 Black won, 0 not known
   std::string date;      // "2027.01.04"; empty: not known
 };

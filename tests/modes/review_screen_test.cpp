@@ -415,8 +415,8 @@ TEST_F(ReviewScreenTest, TheMoveListScrollsAndTheCurveAndTheMovesAreTapped) {
 }
 
 // The title names the game the table handed over by its mode and opponent (the made-up name
-// in a ranked or matched game, the computer and its level, the puzzle's stage), never the AI
-// level alone; and the exported file says who played, the event, the date and the result.
+// in a ranked or matched game, the computer and its level), never the AI level
+// alone; and the exported file says who played, the event, the date and the result.
 TEST_F(ReviewScreenTest, ATableGameIsTitledAndTaggedByItsModeAndOpponent) {
   const struct {
     int mode, playerSide, result;
@@ -425,7 +425,7 @@ TEST_F(ReviewScreenTest, ATableGameIsTitledAndTaggedByItsModeAndOpponent) {
       {5, 0, 3, "复盘 · 排位赛 · 玩家[4321]", "排位赛", "玩家", "玩家[4321]", "0-1"},
       {6, 1, 3, "复盘 · 匹配对局 · 玩家[4321]", "匹配对局", "玩家[4321]", "玩家", "0-1"},
       {1, 0, 1, "复盘 · 人机对战 · 电脑（初级）", "人机对战", "玩家", "电脑（初级）", "1-0"},
-      {3, 0, 1, "复盘 · 残局闯关 · 第3关", "残局闯关", "玩家", "残局", "1-0"},
+      {3, 0, 1, "复盘 · 残局闯关", "残局闯关", "玩家", "残局", "1-0"},
       {2, -1, 2, "复盘 · 双人对战", "双人对战", "红方玩家", "黑方玩家", "1/2-1/2"},
   };
   int n = 0;
@@ -436,7 +436,6 @@ TEST_F(ReviewScreenTest, ATableGameIsTitledAndTaggedByItsModeAndOpponent) {
     DefineData::FIGHTINGSCENENUM = c.mode;
     DefineData::AITextstr = "初级";
     DefineData::s_romedUserid = "玩家[4321]";
-    DefineData::CanjuTextstr = "3";
     data::ArchivedGame kept;
     kept.playedAt = "2027-01-03 20:15:00";
     kept.mode = c.mode;
