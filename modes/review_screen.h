@@ -26,9 +26,9 @@
 //
 // Objects (below "Canvas"): "Title", "BackBtn", "ListBtn", "Board" (pieces "Piece_0".. , the
 // markers "LastFrom" / "LastTo", the arrows "BetterArrow" / "ReplyArrow"), "Curve" (segments,
-// "Cursor", mark dots), "Verdict", "MoveList/Content" (pooled rows, each named "Move_<n>" after
-// the move it shows, "Row_<i>" while unused), "PrevBtn", "NextBtn",
-// "AnalyseBtn", "ExportBtn", "Progress/Fill", "Progress/Text", the panel "GameList"
+// "Cursor", mark dots), "Verdict", "Notice", "MoveList/Content" (pooled rows, each named "Move_<n>"
+// after the move it shows, "Row_<i>" while unused), "PrevBtn", "NextBtn", "AnalyseBtn",
+// "ExportBtn", "Progress/Fill", "Progress/Text", the panel "GameList"
 // ("Caption", "Row_0".."Row_9", "PageUp", "PageDown", "CloseBtn", "FilesBtn", "PasteBtn",
 // "Empty") and the dialog "ExportDialog" ("NameInput", "Tip", "OkBtn", "CancelBtn").
 #pragma once
@@ -94,8 +94,16 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   bool ConfirmExport();  // the dialog's 导出: the typed name
   void ShowFiles(int page = 0);
   void TurnListPage(int by);  // 上一页 / 下一页 of the list shown (games or files)
-  bool ImportFile(const std::string& path);
+  bool ImportFile(const std::string& path);  // a plain file of at most kImportLimit bytes
   bool ImportClipboard();
+  static constexpr size_t kImportLimit = 1 << 20;  // larger than any game's text
+  // What the review says about an import beside its result: a problem in the list in place of
+  // its rows (false, for the caller to return), a notice over the board for kNoticeSeconds.
+  bool ShowImportProblem(const std::string& name, const std::string& why);
+  void ShowNotice(const std::string& text);
+  static constexpr float kNoticeSeconds = 4;
+  static constexpr const char* kMoreGamesNotice = "文件里不止一局棋，打开的是第一局";
+  static constexpr const char* kClipboardTooLong = "剪贴板里的文字太长，不是一局棋";
   static std::string ExportFolder();
 
   // Stepping
@@ -138,6 +146,8 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   plat::Ref<plat::GameObject> curve;
   plat::Ref<plat::Image> cursor;
   plat::Ref<plat::Text> verdict;
+  plat::Ref<plat::Text> notice;
+  plat::Ref<plat::GameObject> noticeBand;
   std::array<plat::Ref<plat::Text>, kListRows> rows;
   plat::Ref<plat::ScrollRect> listScroll;
   plat::Ref<plat::Transform> listContent;

@@ -89,6 +89,13 @@ void BuildCurve(GameObject* canvas, ReviewScreen* s) {
 
 void BuildControls(GameObject* canvas, ReviewScreen* s) {
   s->verdict = AddLabel("Verdict", canvas, {0, -200}, {680, 60}, "", 24, kCream);
+  // A notice over the foot of the board, on a dark band so it reads over the pieces.
+  Image* band =
+      AddImage("Notice", canvas, {0, 40}, {680, 56}, "", Color{0.1f, 0.07f, 0.05f, 0.85f});
+  band->raycastTarget = false;
+  s->notice = AddLabel("Text", band->gameObject(), {}, {660, 56}, "", 24, kGoldText);
+  s->noticeBand = band->gameObject();
+  band->gameObject()->SetActive(false);
   // The move list scrolls (drag, wheel, inertia) over a pool of rows bound to the moves under
   // the view as it moves, so a game of a thousand moves costs eight rows.
   GameObject* list = Node("MoveList", canvas, kListPos, {640, kRowHeight * kListView});

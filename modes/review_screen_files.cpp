@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -129,14 +128,50 @@ void ReviewScreen::showFilesPage(int page) {
 }
 
 bool ReviewScreen::ImportFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return importText(text, std::filesystem::path(path).filename().string(), in ? "" : "读不出文件");
+  // Only a plain file of a game's size is read, and never past that size: a device, a pipe or
+  // a huge file is refused without reading it.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  std::string text, why;
+  if (ec || !std::filesystem::is_regular_file(status)) {
+    why = "读不出文件";
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    text.resize(kImportLimit + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad() || (!in.eof() && text.size() <= kImportLimit)) why = "读不出文件";
+  }
+  return importText(text, std::filesystem::path(path).filename().string(), why);
 }
 
 bool ReviewScreen::ImportClipboard() {
   const std::string text = plat::GetClipboardText();
+  // CONNECT (clipboard too long): the data folder's clipboard read says apart "no text" and "too
+  // long"; the latter's words go here as why = kClipboardTooLong.
   return importText(text, "剪贴板", text.empty() ? "剪贴板里没有文字" : "");
+}
+
+void ReviewScreen::ShowNotice(const std::string& text) {
+  CancelInvoke("HideNotice");
+  if (!notice || !noticeBand) return;
+  notice->text = text;
+  noticeBand->SetActive(!text.empty());
+  if (!text.empty())
+    Invoke("HideNotice", kNoticeSeconds, [this] {
+      if (noticeBand) noticeBand->SetActive(false);
+    });
+}
+
+bool ReviewScreen::ShowImportProblem(const std::string& name, const std::string& why) {
+  // The list says what is wrong, in place of its rows.
+  for (auto& row : gameRows)
+    if (row) row->gameObject()->SetActive(false);
+  if (listEmpty) {
+    listEmpty->text = name + "\n" + why;
+    listEmpty->gameObject()->SetActive(true);
+  }
+  return false;
 }
 
 bool ReviewScreen::importText(const std::string& text, const std::string& name, std::string why) {
@@ -144,24 +179,19 @@ bool ReviewScreen::importText(const std::string& text, const std::string& name, 
   runner_.Cancel();  // no engine work beside the review's search (see OpenArchived)
   std::optional<ParsedGame> parsed;
   // A text larger than any game is refused unread.
-  if (why.empty() && text.size() > 1 << 20) why = "内容太长";
+  if (why.empty() && text.size() > kImportLimit) why = "内容太长";
   if (why.empty()) parsed = ParseGame(text, &why);
   if (!parsed) {
     if (why.empty()) why = "看不懂";
     plat::LogError("复盘: " + name + " 无法读出: " + why);
     if (wasRunning) startAnalysis();
     drawProgress();
-    // The list says what is wrong, in place of its rows.
-    for (auto& row : gameRows)
-      if (row) row->gameObject()->SetActive(false);
-    if (listEmpty) {
-      listEmpty->text = name + "\n" + why;
-      listEmpty->gameObject()->SetActive(true);
-    }
-    return false;
+    return ShowImportProblem(name, why);
   }
   parsed->game.title = name;
   LoadGame(parsed->game, false, FactsOfHeader(parsed->header));
+  // CONNECT (more than one game): when the reader's flag says the text holds more games than
+  // the one opened, ShowNotice(kMoreGamesNotice) here.
   return true;
 }
 

@@ -34,8 +34,8 @@ inline constexpr Vec2 kCurveSize{640, 150};
 inline constexpr float kRowHeight = 40;
 inline constexpr Vec2 kListPos{0, -370};
 inline constexpr int kListView = 7;  // rows in view
-// The title runs between 返回 and 对局.
-inline constexpr float kTitleWidth = 440;
+// The title runs between 返回 and 对局 (their art is 160 wide on the canvas).
+inline constexpr float kTitleWidth = 380;
 inline constexpr int kTitleFont = 32, kTitleSmallestFont = 24;
 
 inline constexpr Color kBetter{0.16f, 0.7f, 0.3f, 0.85f};

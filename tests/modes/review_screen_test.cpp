@@ -3,6 +3,7 @@
 // cancel and continue, the way back; opened without a game, the kept games newest first.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -482,6 +483,7 @@ TEST_F(ReviewScreenTest, LongTitlesFitOnOneLine) {
                        0),
             0u)
       << title->text;
+  app.Frame();
   Shot("review_long_title");
 }
 
@@ -750,6 +752,58 @@ TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
     EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << "the game on screen stays";
     Tap("GameList/CloseBtn");
   }
+}
+
+// Only a plain file of a game's size is read: a pipe, a folder and a huge file are refused at
+// once with their line, without reading them (a 6 GB file is not taken into memory).
+TEST_F(ReviewScreenTest, AFileIsReadOnlyWhenItIsAPlainFileOfAGamesSize) {
+  Open({kFen, kMoves, "测试"});
+  const std::string folder = ReviewScreen::ExportFolder();
+  std::filesystem::create_directories(folder + "/目录.pgn");
+  ASSERT_EQ(mkfifo((folder + "/管道.pgn").c_str(), 0600), 0);
+  std::ofstream(folder + "/巨大.pgn") << "h2e2 ";
+  std::filesystem::resize_file(folder + "/巨大.pgn", 6ull << 30);  // sparse: no disk taken
+  std::ofstream(folder + "/刚好.iccs.txt")
+      << std::string(ReviewScreen::kImportLimit - 4, ' ') << "h2e2";
+  const struct {
+    std::string file, shown;
+  } cases[] = {
+      {"管道.pgn", "管道.pgn\n读不出文件"},
+      {"目录.pgn", "目录.pgn\n读不出文件"},
+      {"巨大.pgn", "巨大.pgn\n内容太长"},
+      {"没有.pgn", "没有.pgn\n读不出文件"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(screen->ImportFile(folder + "/" + c.file)) << c.file;
+    EXPECT_EQ(TextOf("GameList/Empty"), c.shown) << c.file;
+    EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << "the game on screen stays";
+  }
+  EXPECT_TRUE(screen->ImportFile(folder + "/刚好.iccs.txt")) << TextOf("GameList/Empty");
+  EXPECT_EQ(screen->Runner().Game().MovesText(), "h3e3");
+}
+
+// The words an import has to say beside its result: a given problem in the list in place of
+// its rows, a given notice over the board that goes after a few seconds.
+TEST_F(ReviewScreenTest, TheScreenSaysAGivenImportProblemOrNotice) {
+  Open({kFen, kMoves, "测试"});
+  Tap("ListBtn");
+  screen->ShowImportProblem("剪贴板", ReviewScreen::kClipboardTooLong);
+  EXPECT_EQ(TextOf("GameList/Empty"), std::string("剪贴板\n") + ReviewScreen::kClipboardTooLong);
+  EXPECT_FALSE(Shown("GameList/Row_0"));
+  Tap("GameList/CloseBtn");
+  screen->ShowNotice(ReviewScreen::kMoreGamesNotice);
+  app.Frame();
+  EXPECT_TRUE(Shown("Notice"));
+  EXPECT_EQ(TextOf("Notice/Text"), ReviewScreen::kMoreGamesNotice);
+  Shot("review_notice");
+  app.RunFor(ReviewScreen::kNoticeSeconds - 0.5f);
+  EXPECT_TRUE(Shown("Notice"));
+  screen->ShowNotice("第二条");  // a new notice has its own seconds
+  app.RunFor(ReviewScreen::kNoticeSeconds - 0.5f);
+  EXPECT_EQ(TextOf("Notice/Text"), "第二条");
+  EXPECT_TRUE(Shown("Notice"));
+  app.RunFor(1);
+  EXPECT_FALSE(Shown("Notice"));
 }
 
 TEST_F(ReviewScreenTest, NoKeptGamesAndAGameThatCannotBeRead) {
