@@ -39,9 +39,9 @@ void ReviewScreen::Start() {
     std::string why;
     auto game = ReviewGame::FromText(request->startFen, request->moves, &why);
     if (game) {
-      // What the review knows of a game handed over by the table, gathered here once: the
-      // kept game of these moves and the table's names for the opponent. A record of the
-      // browser is not kept, so it keeps the title it was given.
+      // CONNECT (finished game): what the review knows of a game handed over by the table,
+      // gathered here once: the kept game of these moves and the table's names for the
+      // opponent. A record of the browser is not kept, so it keeps the title it was given.
       std::optional<ReviewFacts> facts = FactsOfTableGame(request->startFen, request->moves);
       const std::string named = facts ? TitleOf(*facts) : "";
       game->title = named.empty() ? request->title : named;

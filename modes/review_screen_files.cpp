@@ -241,8 +241,9 @@ std::string ReviewScreen::Export(const std::string& name, std::string* why) {
 
 std::string ReviewScreen::writeExport(const std::string& base, std::string* why) {
   const ReviewGame& game = runner_.Game();
-  // The one place the exported file's tags are made, from the facts gathered when the game was
-  // opened (result, players, event, date); a game that names no date is dated today.
+  // CONNECT (tags): the one place the exported file's tags are made, from the facts gathered
+  // when the game was opened (result, players, event, date); a game that names no date is dated
+  // today. The formats' tags struct takes GameHeader's place here and in TagsOf.
   GameHeader header = TagsOf(facts_, game.title);
   if (header.date.empty()) {
     header.date = data::ArchiveTimeNow().substr(0, 10);
