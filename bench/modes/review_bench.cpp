@@ -10,7 +10,8 @@
 //                     games (20 unless set; "all" for all 199), XQ_REVIEW_SHARD=k/n takes every
 //                     n-th game from the k-th, so separate processes can share the work.
 //   ReviewListPage    one page turn of the review's lists: the games list with 10 000 kept games
-//                     (arg 0), the exports folder's files with 30 000 files (arg 1)
+//                     (arg 0), the exports folder's files with 30 000 files (arg 1); show_ms is
+//                     the list's showing (the folder read once)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -249,7 +250,15 @@ void ReviewListPage(benchmark::State& state) {
     ui::OpenReview({});
     app.Frame();
     auto* screen = review::ReviewScreen::Ins();
-    if (files) screen->ShowFiles(0);
+    // The list shown: the folder read once (files) or the first page (games).
+    const auto shown = std::chrono::steady_clock::now();
+    if (files) {
+      screen->ShowFiles(0);
+    } else {
+      screen->ShowList(0);
+    }
+    state.counters["show_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown).count();
     int page = 0;
     for (auto _ : state) {
       page = page == 0 ? 1 : 0;
