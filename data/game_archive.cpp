@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -179,6 +180,40 @@ std::vector<ArchivedGame> GameArchive::Newest(int limit) const {
   std::sort(out.begin(), out.end(), Newer);
   if (static_cast<int>(out.size()) > limit) out.resize(static_cast<size_t>(std::max(limit, 0)));
   return out;
+}
+
+std::vector<ArchivedGame> GameArchive::Page(int first, int count, int* total) const {
+  first = std::max(first, 0);
+  count = std::max(count, 0);
+  int rows = static_cast<int>(memory_.size());
+  std::vector<ArchivedGame> out;
+  if (db_) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM games", -1, &st, nullptr) == SQLITE_OK) {
+      if (sqlite3_step(st) == SQLITE_ROW) rows += sqlite3_column_int(st, 0);
+      sqlite3_finalize(st);
+    }
+    // The order is found on the short columns alone; only the page's rows are read whole. Rows
+    // kept in memory (a failed save) mix in by time, so then the file's rows are read from the
+    // top.
+    const std::string sql = std::string("SELECT ") + kColumns +
+                            " FROM games WHERE id IN (SELECT id FROM games ORDER BY played_at "
+                            "DESC, id DESC LIMIT ? OFFSET ?) ORDER BY played_at DESC, id DESC";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int(st, 1, memory_.empty() ? count : first + count);
+      sqlite3_bind_int(st, 2, memory_.empty() ? first : 0);
+      while (sqlite3_step(st) == SQLITE_ROW) out.push_back(Row(st));
+      sqlite3_finalize(st);
+    }
+  }
+  if (total) *total = rows;
+  if (memory_.empty()) return out;
+  out.insert(out.end(), memory_.begin(), memory_.end());
+  std::sort(out.begin(), out.end(), Newer);
+  const auto from = std::min(out.size(), static_cast<size_t>(first));
+  const auto to = std::min(out.size(), from + static_cast<size_t>(count));
+  return {out.begin() + static_cast<std::ptrdiff_t>(from),
+          out.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
 std::optional<ArchivedGame> GameArchive::Get(int64_t id) const {

@@ -3,7 +3,7 @@
 //
 //   Index
 //     ArchivedGame         one row: when, mode, who played which colour, result, start, moves
-//     GameArchive          one archive file: Add, Newest, Get
+//     GameArchive          one archive file: Add, Newest, Page, Get
 //     GameFromEngine       the game on the engine as start position and moves
 //     ArchiveFinishedGame  the table's one call at the end of a game
 //
@@ -64,6 +64,10 @@ class GameArchive {
   // Reading, newest first (by time, then by id).
   std::vector<ArchivedGame> Newest(int limit = 200) const;
   std::optional<ArchivedGame> Get(int64_t id) const;
+  // One page of that order: up to `count` rows from row `first` (0 the newest), and in `total`
+  // how many rows there are. Only the page's rows are read, so a list of thousands of games
+  // turns its pages as fast as a short one.
+  std::vector<ArchivedGame> Page(int first, int count, int* total = nullptr) const;
 
   bool IsBackedByFile() const { return db_ != nullptr; }
   const std::string& Path() const { return path_; }
