@@ -196,9 +196,7 @@ void GamePadUI::followCurrentMove() {
   plat::Transform* viewport = content ? content->parent() : nullptr;
   if (!shown || !viewport || Down_ItemPrefabList.empty()) return;
   const float view = viewport->rect().width;
-  const float width = shown->sizeDelta().x;
-  plat::GameObject* last = Down_ItemPrefabList.back().get();
-  const float end = (last ? last->transform()->localPosition().x : 0) + width / 2 + width / 8;
+  const float end = content->sizeDelta().x;  // the strip holds every entry
   const float offset =
       std::clamp(shown->localPosition().x - view / 2, 0.0f, std::max(0.0f, end - view));
   if (auto* scroll = viewport->parent()

@@ -364,9 +364,11 @@ void BuildReplayControls(GameObject* canvas, GamePadUI* ui) {
   GameObject* content = Node("Down_Content", viewport, {-350, 0}, {0, 70});
   content->transform()->SetPivot({0, 0.5f});
   Image* item = AddArt("Down_item", content, {0, 0}, {110, 50}, "UI/move_item");
-  // Held at the strip's left end, so the entries stay put while the strip grows to hold them.
+  // Held at the strip's left end, so the entries stay put while the strip grows to hold them;
+  // the first starts at that end, so the strip's width (entries times their width) holds the
+  // last one whole when the strip is scrolled to its end.
   item->transform()->SetAnchors({0, 0.5f}, {0, 0.5f});
-  item->transform()->SetAnchoredPosition({83, 0});
+  item->transform()->SetAnchoredPosition({110 * kArt / 2, 0});
   AddText("Text", item->gameObject(), {0, 0}, Vec2{110, 50} * kArt, "", 24, kInk);
   item->gameObject()->SetActive(false);
   plat::ScrollRect* scroll = strip->gameObject()->AddComponent<plat::ScrollRect>();
