@@ -296,6 +296,35 @@ TEST_F(LayoutTest, OtherScreenShapesKeepTheTableOnScreen) {
   }
 }
 
+// The older result panel shows a picture of the board taken from the screen: on every shape it is
+// the board's own rectangle that is read.
+TEST_F(LayoutTest, BoardPictureIsTakenFromTheBoardOnEveryShape) {
+  std::vector<Rect> read;
+  GamePadUI::ScreenReader = [&read](Rect r) {
+    read.push_back(r);
+    return plat::Picture{};
+  };
+  for (plat::Vec2 size : {plat::Vec2{540, 960}, plat::Vec2{540, 1170}, plat::Vec2{700, 1000},
+                          plat::Vec2{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
+                 std::to_string(static_cast<int>(size.y)));
+    app.SetScreenSize(size);
+    read.clear();
+    Open(static_cast<int>(Mode::FIGHT_MODE_DuiYiDouble));
+    ASSERT_TRUE(WaitIdle());
+    const Rect board = Find("Pad")->transform()->ScreenRect();  // top-left origin
+    ui->RunAnimation(static_cast<int>(enumAniIndex::RedWin));
+    Wait(1.0);
+    ASSERT_EQ(read.size(), 1u);
+    const Rect r = read[0];  // lower-left origin
+    EXPECT_NEAR(r.x, board.x, 1.5f);
+    EXPECT_NEAR(r.w, board.w, 1.5f);
+    EXPECT_NEAR(r.h, board.h, 1.5f);
+    EXPECT_NEAR(size.y - (r.y + r.h), board.y, 1.5f);
+  }
+  GamePadUI::ScreenReader = nullptr;
+}
+
 // The window is resized while a game runs (the program's screen watch announces it): the table
 // is laid out again for the new shape, from a phone to a wide window and back.
 TEST_F(LayoutTest, ResizingTheWindowLaysTheTableOutAgain) {
