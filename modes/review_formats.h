@@ -55,8 +55,6 @@ struct GameTags {
   std::string black;
   int result = 0;  // 1 Red won, 2 draw, 3 Black won, 0 not known
 };
-// The older name, while callers move over.
-using GameHeader = GameTags;
 
 // "1-0" (1, Red won), "1/2-1/2" (2), "0-1" (3), "*" for anything else; and back (0 for "*" and
 // anything unknown).

@@ -31,7 +31,7 @@ ReviewFacts FactsOfArchived(const data::ArchivedGame& game) {
   return facts;
 }
 
-ReviewFacts FactsOfHeader(const GameHeader& header) {
+ReviewFacts FactsOfHeader(const GameTags& header) {
   ReviewFacts facts;
   facts.event = header.event;
   facts.red = header.red;
@@ -82,8 +82,8 @@ std::string TitleOf(const ReviewFacts& facts) {
   return title;
 }
 
-GameHeader TagsOf(const ReviewFacts& facts, const std::string& fallbackEvent) {
-  GameHeader tags;
+GameTags TagsOf(const ReviewFacts& facts, const std::string& fallbackEvent) {
+  GameTags tags;
   tags.event = !facts.event.empty()                ? facts.event
                : facts.mode > 0 && facts.mode != 4 ? ModeName(facts.mode)
                                                    : fallbackEvent;

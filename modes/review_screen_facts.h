@@ -33,12 +33,12 @@ struct ReviewFacts {
 // set while the panel is up.
 std::optional<ReviewFacts> FactsOfTableGame(const std::string& startFen, const std::string& moves);
 ReviewFacts FactsOfArchived(const data::ArchivedGame& game);
-ReviewFacts FactsOfHeader(const GameHeader& header);
+ReviewFacts FactsOfHeader(const GameTags& header);
 
 // The title's words after "复盘 · "; empty when the facts name no mode.
 std::string TitleOf(const ReviewFacts& facts);
 // The tags of the exported PGN. `fallbackEvent` names the event when neither the facts' mode
 // nor their event does (the title on screen).
-GameHeader TagsOf(const ReviewFacts& facts, const std::string& fallbackEvent);
+GameTags TagsOf(const ReviewFacts& facts, const std::string& fallbackEvent);
 
 }  // namespace review

@@ -190,8 +190,8 @@ bool ReviewScreen::importText(const std::string& text, const std::string& name, 
   }
   parsed->game.title = name;
   LoadGame(parsed->game, false, FactsOfHeader(parsed->header));
-  // CONNECT (more than one game): when the reader's flag says the text holds more games than
-  // the one opened, ShowNotice(kMoreGamesNotice) here.
+  // The rest of a file of several games is left unread, never merged into this one.
+  if (parsed->moreGames > 0) ShowNotice(kMoreGamesNotice);
   return true;
 }
 
@@ -241,10 +241,9 @@ std::string ReviewScreen::Export(const std::string& name, std::string* why) {
 
 std::string ReviewScreen::writeExport(const std::string& base, std::string* why) {
   const ReviewGame& game = runner_.Game();
-  // CONNECT (tags): the one place the exported file's tags are made, from the facts gathered
-  // when the game was opened (result, players, event, date); a game that names no date is dated
-  // today. The formats' tags struct takes GameHeader's place here and in TagsOf.
-  GameHeader header = TagsOf(facts_, game.title);
+  // The one place the exported file's tags are made, from the facts gathered when the game was
+  // opened (result, players, event, date); a game that names no date is dated today.
+  GameTags header = TagsOf(facts_, game.title);
   if (header.date.empty()) {
     header.date = data::ArchiveTimeNow().substr(0, 10);
     std::replace(header.date.begin(), header.date.end(), '-', '.');

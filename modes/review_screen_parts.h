@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/position.h"
+#include "engine/facade.h"
 #include "modes/review_analysis.h"
 #include "platform/scene/event_system.h"
 #include "platform/scene/transform.h"

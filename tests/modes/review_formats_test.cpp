@@ -65,7 +65,7 @@ TEST(ReviewFormats, EveryShippedRecordRoundTrips) {
   for (const auto& r : doc["RECORDS"]) {
     auto game = ReviewGame::FromIccs(r["qiju"].get<std::string>(), r["step"].get<std::string>());
     ASSERT_TRUE(game) << r["id"];
-    review::GameHeader header{"名局", "1959.01.01", "李义庭", "王嘉良", 1};
+    review::GameTags header{"名局", "1959.01.01", "李义庭", "王嘉良", 1};
     const std::string texts[3] = {review::ToIccsText(*game), review::ToWxfText(*game),
                                   review::ToPgn(*game, header)};
     for (const std::string& text : texts) {

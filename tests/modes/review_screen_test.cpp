@@ -752,6 +752,16 @@ TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
     EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << "the game on screen stays";
     Tap("GameList/CloseBtn");
   }
+
+  // Two games in one text: the first is opened and the screen says there is more, never a
+  // merged game.
+  plat::SetClipboardText(
+      "[Event \"一\"]\n1. h2e2 h9g7 1-0\n\n[Event \"二\"]\n1. b0c2 b9c7 2. a0b0 0-1\n");
+  Tap("ListBtn");
+  Tap("GameList/PasteBtn");
+  EXPECT_EQ(screen->Runner().Game().MovesText(), "h3e3 h10g8");
+  EXPECT_TRUE(Shown("Notice"));
+  EXPECT_EQ(TextOf("Notice/Text"), ReviewScreen::kMoreGamesNotice);
 }
 
 // Only a plain file of a game's size is read: a pipe, a folder and a huge file are refused at
