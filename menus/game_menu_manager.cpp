@@ -2,6 +2,7 @@
 
 #include "bridges/android_sdk_manager.h"
 #include "data/json_manager.h"
+#include "data/localization_manager.h"
 #include "menus/menu_scene_builder.h"
 #include "menus/public_manager_fun.h"
 #include "menus/setting.h"
@@ -232,9 +233,14 @@ void GameMenuManager::initHeadObj() {
   }
   if (plat::Text* name = TextBelow(head, "name")) name->text = DefineData::GetPlayerName.Get();
   if (plat::Text* dan = TextBelow(head, "duan")) dan->text = DefineData::GetPlayerRankDan.Get();
+  const LocalizationManager* loc = LocalizationManager::Ins();
+  headerLanguage_ = loc ? loc->currentLanguage : "";
 }
 
 void GameMenuManager::FixedUpdate() {
+  if (const LocalizationManager* loc = LocalizationManager::Ins();
+      loc && loc->currentLanguage != headerLanguage_)
+    initHeadObj();
   if (copperText_) copperText_->text = "999999";
   if (goldText_) goldText_->text = std::to_string(DefineData::GetGold.Get());
   if (levelText_)

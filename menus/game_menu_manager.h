@@ -91,6 +91,9 @@ class GameMenuManager : public plat::Singleton_<GameMenuManager> {
   void showExperienceButton();
   plat::Ref<plat::GameObject> quitTips_;
   plat::Ref<plat::Text> levelText_, copperText_, goldText_;
+  // The language the header's words were filled in ("" before the text table is there): the
+  // scene's first OnEnable can come before the table, and the header is filled again once it has.
+  std::string headerLanguage_;
   bool loading_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../menus/shown_keys.h"
 #include "account/login.h"
 #include "account/login_scene_builder.h"
 #include "bridges/activity.h"
@@ -329,6 +330,18 @@ TEST_F(LoginTest, LoadingBarRunsAHundredFramesThenTheMenuReplacesTheScene) {
   // The kept managers came along; the menu made no second set.
   EXPECT_EQ(plat::World::Current()->FindAllByName("KeptManagers", true).size(), 1u);
   EXPECT_EQ(plat::World::Current()->FindAllByName("ChannelSDKManager", true).size(), 1u);
+}
+
+// The login scene and the menu it loads show words, never a text-table key.
+TEST_F(LoginTest, NoTextKeyOnTheLoginOrTheMenuItLoads) {
+  ASSERT_FALSE(shown_keys::TableKeys().empty());
+  Open();
+  app.Frame();
+  for (const std::string& k : shown_keys::KeysOnScreen()) ADD_FAILURE() << "login: " << k;
+  login->StartLoadingScene();
+  ASSERT_TRUE(MenuWithin(200));
+  for (int i = 0; i < 5; ++i) app.Frame();
+  for (const std::string& k : shown_keys::KeysOnScreen()) ADD_FAILURE() << "menu: " << k;
 }
 
 // ---- the notice ----

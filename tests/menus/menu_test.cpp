@@ -10,6 +10,7 @@
 #include "platform/scene/tween_shortcuts.h"
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
+#include "shown_keys.h"
 #include "table/game_match_panel.h"
 #include "table/game_pad_ui.h"
 
@@ -232,6 +233,38 @@ TEST_F(MainMenuTest, HeaderShowsTheProfile) {
   DefineData::GetGold = 400;
   Wait(0.1);
   EXPECT_EQ(Find("YImage")->child(0)->GetComponent<plat::Text>()->text, "400");
+}
+
+// No screen shows a text-table key in place of its words: the menu opened straight away (as the
+// scripts open it, mode 0) and on the way back from a game, each mode panel, the shop and the
+// settings page, and the table in every mode.
+TEST_F(MainMenuTest, NoScreenShowsATextKey) {
+  ASSERT_FALSE(shown_keys::TableKeys().empty());
+  auto check = [](const std::string& where) {
+    for (const std::string& k : shown_keys::KeysOnScreen()) ADD_FAILURE() << where << ": " << k;
+  };
+  for (int mode : {0, kHome, 3, 4, 5}) {
+    Open(mode);
+    Wait(0.1);
+    check("menu, mode " + std::to_string(mode));
+  }
+  Open(0);
+  EXPECT_EQ(Find("duan")->GetComponent<plat::Text>()->text, "业余三级");
+  TapPath("HomePanel/PageView/Viewport/Content/ShopPage/ShopBtn");
+  Wait(0.1);
+  check("shop");
+  Open(0);
+  TapPath("TopMenuObj/headObj/BtnHeadImage");
+  Wait(0.1);
+  check("settings");
+  for (int mode = 1; mode <= 6; ++mode) {
+    DefineData::FIGHTINGSCENENUM = mode;
+    plat::SceneManager::LoadScene(kGameSceneName);
+    Wait(0.1);
+    check("table, mode " + std::to_string(mode));
+    StopTheSearch();
+    Open(0);
+  }
 }
 
 // One pulse while a level reward waits, however often the header is refreshed; none and scale 1
