@@ -229,6 +229,16 @@ TEST_F(MainMenuTest, HeaderShowsTheProfile) {
   EXPECT_EQ(Find("TImage")->child(0)->GetComponent<plat::Text>()->text, "999999");
   EXPECT_EQ(Find("YImage")->child(0)->GetComponent<plat::Text>()->text, "345");
   EXPECT_EQ(Find("BtnHeadImage")->GetComponent<plat::Image>()->sprite, "Head/4");
+  // Each count sits right of its icon, never under it, and says what it counts.
+  for (const auto& [purse, name] : {std::pair{"TImage", "铜钱"}, std::pair{"YImage", "金币"}}) {
+    plat::Transform* t = Find(purse)->transform();
+    const plat::Rect count = t->Find("Text")->ScreenRect();
+    const plat::Rect icon = t->Find("Icon")->ScreenRect();
+    EXPECT_GE(count.x, icon.x + icon.w) << purse;
+    plat::Transform* caption = t->Find("Name");
+    ASSERT_NE(caption, nullptr) << purse;
+    EXPECT_EQ(caption->gameObject()->GetComponent<plat::Text>()->text, name);
+  }
   // Gold earned elsewhere shows at the next fixed step.
   DefineData::GetGold = 400;
   Wait(0.1);
