@@ -8,6 +8,7 @@
 #include "menus/setting.h"
 #include "menus/shop_scipts.h"
 #include "menus/show_big_panl.h"
+#include "modes/qipu.h"
 #include "platform/base/log.h"
 #include "platform/scene/event_system.h"
 #include "platform/scene/transform.h"
@@ -399,6 +400,14 @@ void GameMenuManager::Update() {
   // The settings close as their own close button does, so the header shows what was taken.
   if (Setting* setting = Setting::Current()) {
     setting->CloseBtnFun();
+    return;
+  }
+  // A record list goes back to its categories, as the list's own 返回 does.
+  if (Qipu* qipu = QiPu_PanelObj && QiPu_PanelObj->activeInHierarchy()
+                       ? QiPu_PanelObj->GetComponentInChildren<Qipu>()
+                       : nullptr;
+      qipu && qipu->QipuListPanel && qipu->QipuListPanel->activeInHierarchy()) {
+    qipu->CloseFun();
     return;
   }
   if (ModePanelShown()) {

@@ -399,8 +399,16 @@ TEST_F(MainMenuTest, EscapeAsksOnHomeAndGoesBackFromAModePanel) {
   EXPECT_EQ(AtPath("HomePanel/Setting"), nullptr);
   EXPECT_EQ(dialog(), nullptr);
 
+  // In a record list the key does what the list's 返回 does: back to the categories.
   Open(kHome);
   TapPath("HomePanel/PageView/Viewport/Content/BattlePage/QIpuBtn");
+  const std::string frame = "SecondPanel/QiPu_PanelObj/Frame/";
+  TapPath(frame + "QiPuMainPanel/MainParent/5/Button");
+  ASSERT_TRUE(Shown(frame + "QipuListPanel"));
+  Key(plat::Key::Escape);
+  EXPECT_FALSE(Shown(frame + "QipuListPanel"));
+  EXPECT_TRUE(Shown(frame + "QiPuMainPanel"));
+  EXPECT_FALSE(Shown("HomePanel"));
   Key(plat::Key::Escape);
   EXPECT_TRUE(Shown("HomePanel"));
   EXPECT_TRUE(Shown("TopMenuObj"));
