@@ -1,5 +1,7 @@
 #include "menus/setting.h"
 
+#include "menus/policy_pages.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include "data/json_manager.h"
 #include "data/settings.h"
 #include "menus/game_menu_manager.h"
+#include "menus/policy_pages.h"
 #include "menus/public_manager_fun.h"
 #include "platform/scene/event_system.h"
 #include "platform/scene/tween_shortcuts.h"
@@ -119,10 +122,9 @@ void Setting::Start() {
     }
   }
 
-  // Step 3. The two pages, on the configured host.
-  const std::string host = Settings::Instance().GetString(settings_key::kWebPageHost);
-  userUrl = host + kServicesPath;
-  privacyUrl = host + kPrivacyPath;
+  // Step 3. The two pages, as the game ships them.
+  userUrl = menus::ShippedPageUrl(menus::kServicesPage);
+  privacyUrl = menus::ShippedPageUrl(menus::kPrivacyPage);
   for (GameObject* page : {Privacy.get(), Server.get()}) {
     if (page)
       plat::EventTriggerListener::Get(page)->onClick = [this](GameObject* go) { GogoServer(go); };

@@ -493,8 +493,9 @@ TEST_F(LoginTest, AgreementButtonsLinksAndQuit) {
   Tap("User");
   Tap("Privacy");
   Tap("YYB_UserBtn");  // under the shade: nothing
-  const std::vector<std::string> pages = {"https://xiangqi.example.com/games/services.html",
-                                          "https://xiangqi.example.com/games/privacy.html"};
+  // The game's own pages, shipped in its assets.
+  const std::vector<std::string> pages = {"file://" + plat::AssetFolder() + "/games/services.html",
+                                          "file://" + plat::AssetFolder() + "/games/privacy.html"};
   EXPECT_EQ(plat::RecordedUrls(),
             (std::vector<std::string>{pages[0], pages[1], pages[0], pages[1]}));
 
