@@ -32,6 +32,7 @@ namespace {
 constexpr int kMode999 = 999;
 constexpr const char* kSettingTemplate = "prefabs/Setting/Setting";
 constexpr const char* kComingSoon = "敬请期待..";
+constexpr const char* kNoRewardWaiting = "升到下一级即可领取等级奖励";
 
 void SetActive(plat::GameObject* go, bool on) {
   if (go) go->SetActive(on);
@@ -94,6 +95,7 @@ void GameMenuManager::Start() {
   bindClick(ggBtn, &GameMenuManager::ShowGG);
   bindClick(closeGGBtn, &GameMenuManager::CloseGG);
   bindClick(SettingBtn, &GameMenuManager::SettingBtnFun);
+  bindClick(GameScealObj, &GameMenuManager::SealFun);
   if (Android_SDkManager::DEFINE_OPPO) {
     if (Checkoppo_more) {
       Checkoppo_more->SetActive(true);
@@ -183,12 +185,15 @@ void GameMenuManager::MenuBtnFun(plat::GameObject* go) {
       if (plat::GameObject* shop = pool->LoadPrefab(ShopPanel, menus::kTemplateShopPanel))
         shop->SetActive(true);
     }
-    plat::Log("123");
+    plat::Log("MENU: the shop opens");
   } else if (name == "BtnHeadImage") {
     ButtonSound();
     if (PoolManager* pool = PoolManager::Ins()) pool->LoadPrefab(HomePanel, kSettingTemplate);
+  } else if (name == "MissionBtn") {
+    // The daily tasks are not there yet: the player is told so.
+    Tips();
   }
-  // "MissionBtn" and any other name: nothing more.
+  // Any other name: nothing more.
 }
 
 void GameMenuManager::onlick(plat::GameObject* go) {
@@ -324,11 +329,27 @@ void GameMenuManager::showExperienceButton() {
 // ---- other handlers ----
 
 void GameMenuManager::Tips() {
+  ShowTip(kComingSoon);
+}
+
+void GameMenuManager::ShowTip(const std::string& text) {
   plat::GameObject* parent = GameTipObj.get();
   if (!parent) return;
   plat::GameObject* tip =
       plat::Templates::Instantiate(menus::kTemplateTipLife, parent->transform());
-  if (plat::Text* text = PublicManagerFun::TipText(tip)) text->text = kComingSoon;
+  if (plat::Text* label = PublicManagerFun::TipText(tip)) label->text = text;
+}
+
+void GameMenuManager::SealFun() {
+  JsonManager* json = JsonManager::Ins();
+  for (int row = 0; json && row < DefineData::PlayerMaxLevel; ++row) {
+    if (json->GetLevelValue(row) == 1) {
+      SettingBtnFun();
+      return;
+    }
+  }
+  ButtonSound();
+  ShowTip(kNoRewardWaiting);
 }
 
 void GameMenuManager::SettingBtnFun() {

@@ -44,6 +44,11 @@ class GameMenuManager : public plat::Singleton_<GameMenuManager> {
   void MenuBtnFun(plat::GameObject* go);
   void BackShowPanel();
   void Tips();
+  // A one-line tip under GameTipObj, as the coming-soon tip is shown.
+  void ShowTip(const std::string& text);
+  // The 奖 seal: a waiting level reward opens the personal page where it is taken; with none
+  // waiting, a tip says the next level brings one.
+  void SealFun();
   void SettingBtnFun();
   void ShowGG();
   void CloseGG();

@@ -246,8 +246,8 @@ GameObject* BuildTopBar(GameObject* canvas, GameMenuManager* menu) {
     AddArt("Icon", purse, {-54, 0}, {30, 30}, icons[i])->raycastTarget = false;
     AddLabel("Name", purse, {26, -30}, {104, 22}, names[i], 16, kCream, TextAnchor::MiddleLeft);
   }
+  // The 奖 seal takes taps: to the waiting reward, or a word on when the next one comes.
   Image* seal = AddArt("GameScealObj", top, {-290, -110}, {56, 56}, "UI/menu/seal");
-  seal->raycastTarget = false;
   Image* setting = AddArt("SettingBtn", top, {300, 0}, {52, 52}, "UI/menu/btn_set");
   menu->headObj = head;
   menu->GameScealObj = seal->gameObject();

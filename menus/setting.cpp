@@ -235,6 +235,12 @@ void Setting::initLevelReward() {
     SetActive(Below(cell, "RewardObj/rewardedImage"), data.isReward == 2);
     SetActive(Below(cell, "RewardObj/rewared"), data.isReward == 2);
     if (pos && !rewaredBGSprite.empty()) pos->sprite = rewaredBGSprite[0];
+    if (data.isReward == 0) {
+      // Not reached yet: a tap says at which level it comes.
+      plat::EventTriggerListener::Get(cell)->onClick = [this, level](GameObject*) {
+        PublicManagerFun::SetTipsText(PublicPanelObj.get(), "达到" + level + "级后可领取");
+      };
+    }
     if (data.isReward == 1) {
       plat::EventTriggerListener::Get(cell)->onClick = [this](GameObject* go) { RewardBtn(go); };
       if (pos && rewaredBGSprite.size() > 1) pos->sprite = rewaredBGSprite[1];
@@ -284,7 +290,12 @@ void Setting::RewardBtn(GameObject* go) {
   const int L = ParseInt(levelText->text);
   // Step 1. Strictly in order: the previous level's reward must be taken. A reward already
   // taken (by another copy of the page) is never paid twice.
-  if (L < 2 || json->GetLevelValue(L - 2) != 2 || json->GetLevelValue(L - 1) == 2) return;
+  if (L < 2 || json->GetLevelValue(L - 1) == 2) return;
+  if (json->GetLevelValue(L - 2) != 2) {
+    PublicManagerFun::SetTipsText(PublicPanelObj.get(),
+                                  "请先领取" + std::to_string(L - 1) + "级的奖励");
+    return;
+  }
   const size_t row = static_cast<size_t>(L - 1);
   if (row >= settingData.size()) return;
   const SettingData& data = settingData[row];

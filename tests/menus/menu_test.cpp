@@ -110,7 +110,8 @@ TEST_F(MainMenuTest, ModeButtonsLeadWhereTheDispatchSays) {
     EXPECT_EQ(AtPath("GameTipObj")->childCount(), 0) << button;
   }
 
-  // The missions: the empty mode container, the home panel stays.
+  // The missions: the empty mode container, the home panel stays, and a tip says the daily
+  // tasks are still to come.
   Open(kHome);
   menu->MenuBtnFun(Find("MissionBtn"));
   EXPECT_TRUE(Shown("SecondPanel"));
@@ -118,6 +119,8 @@ TEST_F(MainMenuTest, ModeButtonsLeadWhereTheDispatchSays) {
     EXPECT_FALSE(AtPath("SecondPanel")->child(i)->activeSelf());
   EXPECT_TRUE(Shown("HomePanel"));
   EXPECT_EQ(DefineData::FIGHTINGSCENENUM, kHome);
+  ASSERT_EQ(AtPath("GameTipObj")->childCount(), 1);
+  EXPECT_EQ(PublicManagerFun::TipText(AtPath("GameTipObj")->child(0))->text, "敬请期待..");
 }
 
 // Back from a game the menu opens the panel of the mode the player came from.
@@ -275,6 +278,24 @@ TEST_F(MainMenuTest, NoScreenShowsATextKey) {
     StopTheSearch();
     Open(0);
   }
+}
+
+// The 奖 seal answers a tap: with no reward waiting a tip says the next level brings one; with
+// one waiting it opens the personal page where it is taken.
+TEST_F(MainMenuTest, SealTellsOfTheNextRewardOrOpensIt) {
+  Open(kHome);
+  Wait(0.1);
+  TapPath("TopMenuObj/GameScealObj");
+  ASSERT_EQ(AtPath("GameTipObj")->childCount(), 1);
+  EXPECT_EQ(PublicManagerFun::TipText(AtPath("GameTipObj")->child(0))->text,
+            "升到下一级即可领取等级奖励");
+  EXPECT_EQ(AtPath("HomePanel/Setting"), nullptr);
+  Wait(1.2);
+  JsonManager::Ins()->SaveLevelValue(2, 1);
+  menu->AwaksTop();
+  TapPath("TopMenuObj/GameScealObj");
+  EXPECT_NE(AtPath("HomePanel/Setting"), nullptr);
+  EXPECT_EQ(AtPath("GameTipObj")->childCount(), 0);
 }
 
 // One pulse while a level reward waits, however often the header is refreshed; none and scale 1

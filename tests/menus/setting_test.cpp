@@ -208,7 +208,12 @@ TEST_F(SettingTest, RewardsAreTakenStrictlyInOrder) {
   EXPECT_EQ(Json().GetLevelValue(2), 1) << "level 2 is not taken yet";
   EXPECT_FALSE(Taken(Cell(s, 3)));
   EXPECT_EQ(static_cast<int>(DefineData::GetGold), gold);
-  EXPECT_EQ(LastTip(s), "");
+  EXPECT_EQ(LastTip(s), "请先领取2级的奖励") << "the tap says why nothing came";
+
+  // A level not reached yet says at which level its reward comes.
+  TapCell(s, 4);
+  EXPECT_EQ(LastTip(s), "达到4级后可领取");
+  EXPECT_EQ(Json().GetLevelValue(3), 0);
 
   TapCell(s, 2);
   EXPECT_EQ(Json().GetLevelValue(1), 2);
