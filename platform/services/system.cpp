@@ -285,9 +285,17 @@ std::string SystemLanguage() {
 
 // Web pages -------------------------------------------------------------------------------------
 
+// A file address opens only for a page the game ships: below the asset folder, no "..", no "%".
+static bool IsShippedPage(std::string_view url) {
+  const std::string folder = "file://" + AssetFolder() + "/";
+  return url.rfind(folder, 0) == 0 && url.find("..") == std::string_view::npos &&
+         url.find('%') == std::string_view::npos;
+}
+
 bool OpenURL(std::string_view url) {
   const std::string lower = Lower(url.substr(0, 8));
-  bool web = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+  bool web =
+      lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || IsShippedPage(url);
   bool clean = std::none_of(url.begin(), url.end(), [](char c) {
     auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
