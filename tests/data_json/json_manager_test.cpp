@@ -182,7 +182,7 @@ const std::string kPuzzleOk = R"({"_id":1,"title":"t","fen":"3k5/9/9/9/9/9/9/9/R
 TEST_F(JsonTables, MalformedRowStopsTheLoadThereAndKeepsTheRowsRead) {
   const BadRowCase cases[] = {
       {"exp not a number", "lvup", LevelRows(30, R"({"level":6,"exp":"5OO","reward":"1,5"})", 5), 5,
-       "row 5 member \"exp\" is not a decimal integer: \"5OO\""},
+       "row 5 member \"exp\" is not a decimal integer (3 bytes)"},
       {"missing exp", "lvup", LevelRows(30, R"({"level":3,"reward":"1,5"})", 2), 2,
        "row 2 has no member \"exp\""},
       {"fractional level", "lvup", LevelRows(30, R"({"level":2.5,"exp":7,"reward":"1,5"})", 1), 1,
@@ -199,7 +199,7 @@ TEST_F(JsonTables, MalformedRowStopsTheLoadThereAndKeepsTheRowsRead) {
        1, "row 1 has no member \"notes\""},
       {"id beyond 32 bits", "chess_score",
        R"({"RECORDS":[{"id":4294967296,"c_id":1547,"name":"b","qiju":"","step":"","notes":""}]})",
-       0, "member \"id\" is not a decimal integer: \"4294967296\""},
+       0, "member \"id\" is not a decimal integer (10 bytes)"},
       {"puzzle number fractional", "tablefen2",
        "{\"RECORDS\":[" + kPuzzleOk + R"(,{"_id":"2.0","title":"u","fen":"9/9"}]})", 1,
        "tablefen2 row 1 member \"_id\" is not a decimal integer"},
