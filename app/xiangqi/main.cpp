@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) plat::SetDataFolder(options->dataDir);
+  const bool desktop = !options->headless && app::DisplayAvailable();
+  if (auto status = app::TakeDataFolder(desktop, std::cerr)) return *status;
   app::StartLogging(verbose);
   if (!options->headless && !app::DisplayAvailable()) {
     std::cerr << app::kNoDisplayMessage;
