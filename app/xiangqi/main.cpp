@@ -81,6 +81,8 @@ struct FrameStats {
 // The window's input to the game. The close button is a request the scene may take over (a game
 // in progress asks first), not an end.
 void TakeEvents(plat::Application& app, plat::WindowRenderer& window) {
+  // The debug GUI may take events the game never sees; it answers them with a few passes.
+  if (window.WaitForEvent(0)) diagnostics::NoteWindowInput();
   for (const plat::InputEvent& e : window.PollEvents()) {
     if (e.type == plat::InputEvent::Type::Quit) {
       plat::RequestQuit(plat::QuitReason::WindowClose);
@@ -134,7 +136,7 @@ int RunWindow(plat::Application& app, const app::Options& options) {
       TakeEvents(app, window);
       next = Clock::now();  // the pace starts again from the wake-up
     }
-    window.SetTextInput(app.wantsTextInput() || diagnostics::GuiWantsFrames());
+    window.SetTextInput(app.wantsTextInput() || diagnostics::GuiTakesText());
     app.Frame();
     ++stats.frames;
     plat::Audio::Update();
