@@ -3,6 +3,7 @@
 // on its own asset folder (the fixture tables copied in, or the shipped ones) and its own
 // preferences file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -228,6 +229,21 @@ TEST_F(JsonTables, MalformedRowStopsTheLoadThereAndKeepsTheRowsRead) {
     EXPECT_TRUE(capture.Contains(c.says))
         << (capture.Lines().empty() ? "" : capture.Lines()[0].text);
   }
+}
+
+// A table that is no file, or one past its bound (a sparse file of gigabytes), is refused unread
+// with one line; the game goes on without it.
+TEST_F(JsonTables, TableThatIsNoFileOrTooLargeIsRefusedUnread) {
+  std::ofstream(TablePath("lvup")).close();
+  fs::resize_file(TablePath("lvup"), 6ull << 30);
+  ASSERT_EQ(::mkfifo(TablePath("chess_score").c_str(), 0600), 0);
+  plat::ScopedLogCapture capture;
+  JsonManager* manager = StartManager();
+  manager->InitRecordData();
+  EXPECT_TRUE(manager->SettingdataArray.empty());
+  EXPECT_TRUE(manager->GetTagViewInfo(1)->empty());
+  EXPECT_TRUE(capture.Contains("lvup.json' holds 6442450944 bytes, more than the"));
+  EXPECT_TRUE(capture.Contains("chess_score"));
 }
 
 TEST_F(JsonTables, TableThatIsNotJsonLoadsNothingAndTheGameGoesOn) {
