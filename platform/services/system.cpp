@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include "platform/base/log.h"
+#include "platform/services/clipboard_x11.h"
 #include "platform/services/files.h"
 
 extern char** environ;
@@ -327,9 +328,11 @@ std::string gClipboard;  // the clipboard without a video subsystem (headless ru
 bool SdlClipboard() {
   return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
 }
-// How many bytes of text the desktop's clipboard holds when SDL handed over none: 0 (a wish to
-// know more is left to a window system that can tell).
+// How many bytes of text the desktop's clipboard holds when SDL handed over none: X11 can say
+// (a large text comes in increments, which SDL does not take); other desktops answer 0.
 size_t DesktopClipboardSize() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) return detail::X11ClipboardTextSize();
   return 0;
 }
 
