@@ -71,6 +71,10 @@ void DebugConsole::Log(std::string_view messageText, plat::Color textColor) {
 }
 
 std::string DebugConsole::Bounded(std::string_view text, size_t maxBytes) {
+  // Most lines are short ASCII, kept as they are.
+  if (text.size() <= maxBytes &&
+      std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(text);
   // Valid UTF-8 first: a stray byte would otherwise show as part of the character after it.
   std::string clean;
   clean.reserve(std::min(text.size(), maxBytes + 8));

@@ -81,8 +81,7 @@ struct FrameStats {
 // The window's input to the game. The close button is a request the scene may take over (a game
 // in progress asks first), not an end.
 void TakeEvents(plat::Application& app, plat::WindowRenderer& window) {
-  // The debug GUI may take events the game never sees; it answers them with a few passes.
-  if (window.WaitForEvent(0)) diagnostics::NoteWindowInput();
+  const uint64_t seen = window.eventsSeen();
   for (const plat::InputEvent& e : window.PollEvents()) {
     if (e.type == plat::InputEvent::Type::Quit) {
       plat::RequestQuit(plat::QuitReason::WindowClose);
@@ -90,6 +89,8 @@ void TakeEvents(plat::Application& app, plat::WindowRenderer& window) {
       app.PushEvent(e);
     }
   }
+  // The debug GUI may have taken some for itself; it answers them with a few passes.
+  if (window.eventsSeen() != seen) diagnostics::NoteWindowInput();
 }
 
 // The desktop loop, which idles: a frame runs only when the layer wants one
