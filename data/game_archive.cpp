@@ -9,8 +9,8 @@
 #include <memory>
 #include <system_error>
 
-#include "data/file_replace.h"
 #include "platform/base/log.h"
+#include "platform/services/files.h"
 #include "platform/services/system.h"
 
 namespace data {
@@ -26,6 +26,9 @@ std::string Stamp(const char* format) {
   std::strftime(buf, sizeof buf, format, &tm);
   return buf;
 }
+
+// Ten thousand long games take a few tens of megabytes.
+constexpr std::uintmax_t kMaxArchiveBytes = 512u << 20;
 
 bool IsDamage(int rc) {
   rc &= 0xff;
@@ -90,9 +93,16 @@ GameArchive::~GameArchive() {
 
 bool GameArchive::open() {
   for (int attempt = 0; attempt < 2; ++attempt) {
+    // Nothing SQLite could hang on or swell with (a FIFO, a link, a file past the bound) is
+    // opened: it goes aside like a damaged file. The archive is the player's alone (0600; the
+    // start-up's narrowing of the data folder says so in the log when it was not).
+    const plat::StoreFileCheck check = plat::PrepareStoreFile(path_, kMaxArchiveBytes);
+    for (const std::string& note : check.notes) plat::LogError("GameArchive: " + note);
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = check.refusal.empty()
+                 ? sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr)
+                 : SQLITE_NOTADB;
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 1000);
       rc = Exec(db, "PRAGMA journal_mode=WAL");
@@ -108,7 +118,9 @@ bool GameArchive::open() {
         return true;
       }
     }
-    const std::string why = db ? sqlite3_errmsg(db) : "no memory";
+    const std::string why = !check.refusal.empty() ? check.refusal
+                            : db                   ? sqlite3_errmsg(db)
+                                                   : "no memory";
     if (db) sqlite3_close_v2(db);
     if (!IsDamage(rc) || attempt > 0) {
       plat::LogError("GameArchive: " + why);
@@ -116,7 +128,7 @@ bool GameArchive::open() {
     }
     // A damaged file is put aside, with its journal, and the archive starts afresh.
     std::string error;
-    const std::string aside = KeepAside(path_, &error);
+    const std::string aside = plat::KeepAside(path_, &error);
     if (aside.empty()) {
       plat::LogError("GameArchive: " + path_ + " is damaged (" + why + ") and " + error);
       return false;
