@@ -1,12 +1,12 @@
 // NewWinOrlose: the result panel of decisive ranked and matched games (result indexes 1 to 4).
-// Everything happens when it starts: the clocks stop, the pieces left are counted, the result
-// is decided (a resignation is a loss; otherwise the player has won when the side to move is
-// played by the computer, that is when the player made the last move), gold, experience, the
-// ranked score and the statistics are booked once, and the numbers are revealed one line after
-// another from 1.3 s to 2.1 s. The close control leads back to the menu.
+// Everything happens when it starts: the clocks stop, the pieces left are counted, the finished
+// game the table holds (game_end.h) says who won, gold, experience, the ranked score and the
+// statistics are booked once, and the numbers are revealed one line after another from 1.3 s to
+// 2.1 s. The close control leads back to the menu.
 //
 // Rewards: a win pays 200 + 10 per computer piece left and 200 experience; a loss 100 + 5 per
-// player piece left and 80 experience; a resignation nothing.
+// player piece left and 80 experience; a game given up (resigned, or lost on time) nothing, and
+// it still costs a ranked game the dan's points.
 #pragma once
 
 #include <array>
