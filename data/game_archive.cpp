@@ -77,9 +77,12 @@ constexpr const char* kColumns =
 
 // The columns added after the first version, with what an older row holds in them.
 constexpr std::pair<const char*, const char*> kLaterColumns[] = {
-    {"player_side", "INTEGER NOT NULL DEFAULT 0"}, {"ending", "INTEGER NOT NULL DEFAULT 0"},
-    {"reason", "TEXT NOT NULL DEFAULT ''"},        {"duration", "INTEGER NOT NULL DEFAULT -1"},
-    {"player_clock", "INTEGER NOT NULL DEFAULT -1"}, {"opponent_clock", "INTEGER NOT NULL DEFAULT -1"},
+    {"player_side", "INTEGER NOT NULL DEFAULT 0"},
+    {"ending", "INTEGER NOT NULL DEFAULT 0"},
+    {"reason", "TEXT NOT NULL DEFAULT ''"},
+    {"duration", "INTEGER NOT NULL DEFAULT -1"},
+    {"player_clock", "INTEGER NOT NULL DEFAULT -1"},
+    {"opponent_clock", "INTEGER NOT NULL DEFAULT -1"},
 };
 
 bool HasColumn(sqlite3* db, const char* name) {
@@ -103,9 +106,10 @@ int AddLaterColumns(sqlite3* db) {
       rc = Exec(db, (std::string("ALTER TABLE games ADD COLUMN ") + name + " " + type).c_str());
   }
   if (rc == SQLITE_OK)
-    rc = Exec(db,
-              "UPDATE games SET player_side = CASE WHEN black = '玩家' THEN 1 WHEN red = '红方玩家' "
-              "THEN -1 ELSE 0 END");
+    rc =
+        Exec(db,
+             "UPDATE games SET player_side = CASE WHEN black = '玩家' THEN 1 WHEN red = '红方玩家' "
+             "THEN -1 ELSE 0 END");
   if (rc == SQLITE_OK) {
     rc = Exec(db, "COMMIT");
   } else {

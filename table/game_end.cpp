@@ -98,9 +98,8 @@ void NameThePlayers(FinishedGame& game) {
 // the engine, the one noted when it began (the engine's own board is the search's then).
 void TakeTheMoves(FinishedGame& game) {
   State& s = Table();
-  const FinishedGame onBoard = s.beforeSearch
-                                   ? *s.beforeSearch
-                                   : data::GameFromEngine(xq::DllInterfaceManager::Engine());
+  const FinishedGame onBoard =
+      s.beforeSearch ? *s.beforeSearch : data::GameFromEngine(xq::DllInterfaceManager::Engine());
   game.startFen = onBoard.startFen;
   game.moves = onBoard.moves;
 }

@@ -46,8 +46,7 @@ int GamePad::nResultFun(int _nClolor) {
     draw_str += dll.InCheck() ? winner + "将死" + loser : loser + "无子可走（困毙）";
     draw_str += "，" + winner + "胜";
     // Kept before any effect: a program closed during the mate animation has the game.
-    if (!InRecordMode())
-      game_end::Finish(result, data::GameEnding::Mate, draw_str);
+    if (!InRecordMode()) game_end::Finish(result, data::GameEnding::Mate, draw_str);
     if (auto* sound = SoundManager::Ins()) {
       sound->PlayerKillDieSound();
       sound->KillDieBossMorSound();

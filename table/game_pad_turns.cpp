@@ -371,7 +371,8 @@ void GamePad::endGameAfterFailedSearch(const std::string& why) {
   game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::TipLife));
   plat::LogError("结果:" + why + "，和棋");
   if (!InMode(FIGHT_SCENE_MODE::FIGHT_MODE_QiPu)) {
-    game_end::Finish(static_cast<int>(enumResultMode::AllWin), data::GameEnding::Draw, why + "，和棋");
+    game_end::Finish(static_cast<int>(enumResultMode::AllWin), data::GameEnding::Draw,
+                     why + "，和棋");
     game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::Allwin));
     SetGameover(true);
   }

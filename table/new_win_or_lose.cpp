@@ -308,10 +308,23 @@ void NewWinOrlose::ClosePanel() {
   }
 }
 
+void NewWinOrlose::showLine(plat::Text* line, const std::string& label, const std::string& value) {
+  if (!line) return;
+  plat::Transform* column = line->transform()->Find(kValueColumn);
+  plat::Text* cell = column ? column->gameObject()->GetComponent<plat::Text>() : nullptr;
+  if (cell) {
+    line->text = label;
+    cell->text = value;
+    fadeIn(cell);
+  } else {
+    line->text = label + kTwelveSpaces + value;  // a line without its column
+  }
+  fadeIn(line);
+}
+
 void NewWinOrlose::show1() {
-  SetText(BattleTimesText, L("duijushichang") + kTwelveSpaces +
-                               TimerTools::TimerIntToString(DefineData::BattleTimes, true));
-  fadeIn(BattleTimesText);
+  showLine(BattleTimesText, L("duijushichang"),
+           TimerTools::TimerIntToString(DefineData::BattleTimes, true));
   fadeIn(m_ExpBgSliderImg);
   fadeIn(m_ExpSliderFillImg);
   fadeIn(m_ExpText1);
@@ -327,21 +340,16 @@ void NewWinOrlose::show1() {
 }
 
 void NewWinOrlose::show2() {
-  SetText(PlayerRoundText,
-          L("duiyihuihe") + kTwelveSpaces + std::to_string(DefineData::Battleround));
-  fadeIn(PlayerRoundText);
+  showLine(PlayerRoundText, L("duiyihuihe"), std::to_string(DefineData::Battleround));
 }
 
 void NewWinOrlose::show3() {
-  SetText(PlayerLastPieceText,
-          L("shengyuqizi") + kTwelveSpaces + std::to_string(DefineData::PlayerLastPieces));
-  fadeIn(PlayerLastPieceText);
+  showLine(PlayerLastPieceText, L("shengyuqizi"), std::to_string(DefineData::PlayerLastPieces));
 }
 
 void NewWinOrlose::show4() {
-  SetText(ComputerLastPicesText,
-          L("duishoushengyu") + kTwelveSpaces + std::to_string(DefineData::ComputerLastPices));
-  fadeIn(ComputerLastPicesText);
+  showLine(ComputerLastPicesText, L("duishoushengyu"),
+           std::to_string(DefineData::ComputerLastPices));
 }
 
 void NewWinOrlose::CloseBtnFun(plat::GameObject*) {

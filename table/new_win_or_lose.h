@@ -23,6 +23,8 @@ class NewWinOrlose : public plat::Component {
  public:
   // How dark the table behind the panel goes.
   static constexpr float kShadeAlpha = 0.86f;
+  // The child of each statistics line that shows its value, in a column of its own.
+  static constexpr const char* kValueColumn = "Value";
 
   NewWinOrlose() = default;
   NewWinOrlose(const NewWinOrlose& other) = default;
@@ -88,6 +90,8 @@ class NewWinOrlose : public plat::Component {
   void bookDan(const DefineData::LeveString& dan, std::string_view sign, plat::Color colour,
                float after);
   void fadeIn(plat::Graphic* g);
+  // A statistics line: its label, and its value in the line's value column.
+  void showLine(plat::Text* line, const std::string& label, const std::string& value);
 };
 
 // Writes a score the way the panels show it: whole numbers without a fraction ("25").

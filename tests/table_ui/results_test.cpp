@@ -4,6 +4,7 @@
 // the ranked clocks and resignation, and when a game counts as played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -246,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"WinCrossingTheBoundKeepsTheOldDan", 15, End::Won, 7, 270, "+10", "25/20", 25,
                  "业余三级", 200},
         RankCase{"WinAtTheSecondDan", 25, End::Won, 16, 360, "+10", "35/50", 35, "业余二级", 200},
-        RankCase{"WinAtTheTopOfMaster", 2990, End::Won, 16, 360, "+30", "3020/3000", 3020,
-                 "大师", 200},
+        RankCase{"WinAtTheTopOfMaster", 2990, End::Won, 16, 360, "+30", "3020/3000", 3020, "大师",
+                 200},
         RankCase{"ResignationPaysNothingAndCosts", 25, End::Resigned, 16, 0, "-10", "15/50", 15,
                  "业余二级", 0},
         // Letting the clock run out must not pay where resigning does not.
@@ -292,11 +293,43 @@ TEST_F(ResultTest, RankedPanelRevealsItsLinesOnSchedule) {
   EXPECT_FALSE(panel->CloseBtnImage->activeSelf());
   Wait(0.2);
   EXPECT_TRUE(panel->CloseBtnImage->activeSelf());
-  EXPECT_EQ(panel->BattleTimesText->text, "对局时长            00:01:15");
+  EXPECT_EQ(panel->BattleTimesText->text, "对局时长");
+  EXPECT_EQ(TextOn(panel->BattleTimesText->transform()->Find("Value")->gameObject()), "00:01:15");
   EXPECT_FALSE(panel->ComputerLastPicesText->gameObject()->activeSelf());
   Wait(0.6);
-  EXPECT_EQ(panel->ComputerLastPicesText->text, "对手剩余棋子            16");
+  EXPECT_EQ(panel->ComputerLastPicesText->text, "对手剩余棋子");
+  EXPECT_EQ(TextOn(panel->ComputerLastPicesText->transform()->Find("Value")->gameObject()), "16");
   EXPECT_EQ(panel->m_ExpText2->text, "+80");
+}
+
+// On a phone's screen and a tall one: the four values stand in one column, right of the longest
+// label, and the 复盘 button and the invitation to tap are apart, both under the numbers panel.
+TEST_F(ResultTest, RankedPanelLinesUpItsValuesAndKeepsItsButtonsApart) {
+  for (plat::Vec2 size : {plat::Vec2{540, 960}, plat::Vec2{540, 1170}}) {
+    SCOPED_TRACE(size.y);
+    app.SetScreenSize(size);
+    Open(kRank);
+    ASSERT_TRUE(WaitIdle());
+    DecideByMate(false);
+    Wait(3);
+    NewWinOrlose* panel = Find("NewWinOrLose")->GetComponent<NewWinOrlose>();
+    const plat::Rect longest = panel->ComputerLastPicesText->transform()->ScreenRect();
+    float labelEnd = 0;
+    for (plat::Text* line :
+         {panel->BattleTimesText.get(), panel->PlayerRoundText.get(),
+          panel->PlayerLastPieceText.get(), panel->ComputerLastPicesText.get()}) {
+      const plat::Rect value = line->transform()->Find("Value")->ScreenRect();
+      EXPECT_EQ(value.x, longest.x + 160) << line->text;
+      labelEnd = std::max(labelEnd, line->transform()->ScreenRect().x + line->PreferredSize().x);
+    }
+    EXPECT_LT(labelEnd, longest.x + 160) << "the longest label ends before the values";
+    const plat::Rect review = panel->ReviewBtn->transform()->ScreenRect();
+    const plat::Rect invite = panel->OnClickText->transform()->ScreenRect();
+    const plat::Rect numbers = panel->SHelli4->transform()->ScreenRect();
+    EXPECT_GE(review.y, numbers.y + numbers.h) << "复盘 under the numbers";
+    EXPECT_GE(invite.y, review.y + review.h) << "the invitation under 复盘, clear of it";
+    EXPECT_LE(invite.y + invite.h, size.y) << "and on the screen";
+  }
 }
 
 TEST_F(ResultTest, MatchedGameCountsItsNumberAndWins) {
