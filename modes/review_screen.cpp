@@ -626,7 +626,7 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
   game->title = g.playedAt.substr(0, 16) + " " + mode;
   header_ = GameHeader{mode, g.playedAt.substr(0, 10), g.red, g.black, g.result};
   std::replace(header_.date.begin(), header_.date.end(), '-', '.');
-  LoadGame(*game, g.black == "玩家");
+  LoadGame(*game, g.playerSide == 1);  // the board turned for a player who had Black
 }
 
 // ---- Stepping and analysis ----

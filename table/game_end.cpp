@@ -149,7 +149,7 @@ const FinishedGame& Finish(int result, GameEnding ending, std::string reason) {
   CountTheGame();
   // Kept now, before any effect or panel: a program closed a moment later has it.
   if (game.mode != kModeQiPu) data::GameArchive::OfDataFolder().Add(game);
-  plat::Log("对局已保存: " + game.reason);
+  plat::Log("对局已记下: " + game.reason);
   s.finished = std::move(game);
   return *s.finished;
 }
@@ -174,6 +174,7 @@ const FinishedGame& ForResult(int aniIndex) {
   if (const FinishedGame* held = Finished()) return *held;
   const bool playerRed = PlayerSide(DefineData::FIGHTINGSCENENUM, GamePad::Ins()) != 1;
   int result = 0;
+  // The index is all there is to go by here (a result routed by hand).
   switch (static_cast<enumAniIndex>(aniIndex)) {
     case enumAniIndex::Win:
       result = playerRed ? kRedWon : kBlackWon;
@@ -193,7 +194,10 @@ const FinishedGame& ForResult(int aniIndex) {
     default:
       break;
   }
-  return Finish(result, GameEnding::Unknown, "结果");
+  return Finish(result, GameEnding::Unknown,
+                result == kRedWon     ? "红方胜"
+                : result == kBlackWon ? "黑方胜"
+                                      : "和棋");
 }
 
 void Reset() {

@@ -86,12 +86,15 @@ TEST_P(RankedWholeGameTest, ToMateThenTheWinPanelBooksIt) {
   EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 1);
   EXPECT_FALSE(DefineData::Ins()->RankBeginingGame) << "the clocks stop with the panel";
 
-  // The statistics lines, revealed one after another.
+  // The statistics lines, revealed one after another, each value in the lines' value column.
   Wait(2.2);
-  EXPECT_EQ(panel->PlayerRoundText->text, "对弈回合            " + std::to_string(moves));
-  EXPECT_EQ(panel->PlayerLastPieceText->text, "剩余棋子            " + std::to_string(mine));
-  EXPECT_EQ(panel->ComputerLastPicesText->text,
-            "对手剩余棋子            " + std::to_string(theirs));
+  auto line = [](plat::Text* t) {
+    plat::Transform* value = t->transform()->Find(NewWinOrlose::kValueColumn);
+    return t->text + "|" + (value ? value->gameObject()->GetComponent<plat::Text>()->text : "");
+  };
+  EXPECT_EQ(line(panel->PlayerRoundText.get()), "对弈回合|" + std::to_string(moves));
+  EXPECT_EQ(line(panel->PlayerLastPieceText.get()), "剩余棋子|" + std::to_string(mine));
+  EXPECT_EQ(line(panel->ComputerLastPicesText.get()), "对手剩余棋子|" + std::to_string(theirs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, RankedWholeGameTest, testing::Values(0, 1),

@@ -525,7 +525,30 @@ TEST_F(ResultTest, ClosingTheResignDialogGoesOn) {
   EXPECT_FALSE(ui->Tips_UI);
   EXPECT_EQ(Find("Tips(Clone)"), nullptr);
   EXPECT_FALSE(pad->GetGameover());
-  EXPECT_FALSE(DefineData::Palyer_lose);
+  EXPECT_EQ(game_end::Finished(), nullptr) << "nothing decided";
+  EXPECT_TRUE(KeptGames().empty());
+}
+
+// The clock runs out while the resign question is open: the game is lost on time, and a yes given
+// then decides nothing more (no second result, no second game kept).
+TEST_F(ResultTest, AYesToResignAfterTheClockRanOutDecidesNothingMore) {
+  Open(kRank);
+  ASSERT_TRUE(WaitIdle());
+  DefineData::Ins()->RankBeginingGame = true;
+  Tap("renshu");
+  ASSERT_TRUE(WaitUntil([this] { return pad->GetGameover(); }));
+  Tap("BtnSure");
+  EXPECT_EQ(Find("Tips(Clone)"), nullptr) << "the question closes";
+  EXPECT_FALSE(ui->Tips_UI);
+  Wait(1);
+  int panels = 0;
+  for (int i = 0; i < ui->PublicPanelObj->childCount(); ++i)
+    if (ui->PublicPanelObj->child(i)->GetComponent<NewWinOrlose>()) ++panels;
+  EXPECT_EQ(panels, 1);
+  const auto kept = KeptGames();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].ending, data::GameEnding::OutOfTime);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), 1);
 }
 
 // The computer's search, held by the test after its first depth until the test lets it go on.
