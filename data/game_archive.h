@@ -11,8 +11,8 @@
 //     NamePlayers          who played which colour, by role ("玩家", "电脑" ...)
 //
 // Table "games": id integer primary key, played_at text ("2027-01-02 04:55:00", local time),
-// mode integer (FIGHT_SCENE_MODE), red text, black text (who played the colour: the player's
-// name, "电脑（初级）", the made-up opponent "玩家[4321]" ...), result integer (enumResultMode:
+// mode integer (FIGHT_SCENE_MODE), red text, black text (who played the colour: "玩家" the
+// player, "电脑（初级）", the made-up opponent "玩家[4321]" ...), result integer (enumResultMode:
 // 1 Red won, 2 draw, 3 Black won, 0 not known), start_fen text (board field and side), moves
 // text (move text "h3e3", one blank between two), player_side integer (0 the player had Red, 1
 // Black, -1 two players on the device), ending integer (GameEnding), reason text (why it ended,

@@ -64,14 +64,15 @@ int PlayerSide(int mode, const GamePad* pad) {
   return pad->m_nMyColor == 1 ? 1 : 0;
 }
 
-// Who sat on each side: the player by name, the opponent as the table presented it.
+// Who sat on each side: the player as "玩家" (as every kept game names the player, so that the
+// review and its files tell the player's side by it), the opponent as the table presented it.
 void NameThePlayers(FinishedGame& game) {
   if (game.playerSide < 0) {
     game.red = "红方玩家";
     game.black = "黑方玩家";
     return;
   }
-  const std::string player = DefineData::GetPlayerName.Get();
+  const std::string player = "玩家";
   std::string other;
   switch (game.mode) {
     case kModeAI:
@@ -83,8 +84,6 @@ void NameThePlayers(FinishedGame& game) {
     case kModeRank:
     case kModeMatch:
       other = DefineData::s_romedUserid.empty() ? "对手" : DefineData::s_romedUserid;
-      if (game.mode == kModeRank && !DefineData::s_NowStrLevel.empty())
-        other += "（" + DefineData::s_NowStrLevel + "）";
       break;
     default:
       other = "对手";

@@ -114,7 +114,7 @@ expect-active WinOrLoss(Clone) 0
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].ending, data::GameEnding::Mate);
   EXPECT_EQ(kept[0].moves, "i6f6");
-  EXPECT_EQ(kept[0].red, "玩家1");
+  EXPECT_EQ(kept[0].red, "玩家");
   EXPECT_EQ(kept[0].black, "残局第1关");
 }
 

@@ -99,7 +99,7 @@ TEST_F(ResultTest, MateShowsTheMateAnimationThenTheResultThenThePanelHalfASecond
   EXPECT_EQ(kept[0].reason, "红方将死黑方，红方胜");
   EXPECT_EQ(kept[0].startFen, "4k4/R8/1R7/9/9/9/9/9/9/3K5 w");
   EXPECT_EQ(kept[0].moves, "b8b10");
-  EXPECT_EQ(kept[0].red, "玩家1");
+  EXPECT_EQ(kept[0].red, "玩家");
   EXPECT_EQ(kept[0].black, "残局第1关");
   EXPECT_EQ(kept[0].playerSide, 0);
   EXPECT_EQ(kept[0].playerClock, -1) << "a puzzle has no clocks";
@@ -484,6 +484,11 @@ TEST_F(ResultTest, RankedClockGivesSixtySecondsAMoveAndLosesAtZero) {
   EXPECT_EQ(kept[0].playerClock, 0);
   EXPECT_EQ(kept[0].opponentClock, 60);
   EXPECT_EQ(kept[0].mode, kRank);
+  // The made-up opponent, as the table presented it.
+  const bool playerRed = pad->m_nMyColor == 0;
+  EXPECT_EQ(playerRed ? kept[0].red : kept[0].black, "玩家");
+  EXPECT_EQ(playerRed ? kept[0].black : kept[0].red,
+            DefineData::s_romedUserid.empty() ? "对手" : DefineData::s_romedUserid);
   Wait(0.6);
   ASSERT_NE(Find("NewWinOrLose"), nullptr);
   EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), 1);
@@ -724,6 +729,8 @@ TEST_F(ResultTest, AIGameBooksTheFinishedGamesResult) {
     EXPECT_EQ(panel->PadImageTitle->sprite, playerWon ? "Result/redwin" : "Result/blackwin");
     EXPECT_EQ(panel->NextBtn->name, "Again");
     EXPECT_EQ(TextOn(panel->NextBtn.get()), "再来一局");
+    ASSERT_FALSE(KeptGames().empty());
+    EXPECT_EQ(KeptGames()[0].black, "电脑（初级）") << "the computer and its level";
     EXPECT_EQ(static_cast<int>(DefineData::GetPlayerBattleAIWin), playerWon ? 1 : 0);
     EXPECT_EQ(static_cast<int>(DefineData::GetPlayerBattleAILose), playerWon ? 0 : 1);
     EXPECT_FLOAT_EQ(static_cast<float>(DefineData::GetPlayerBattleAIWinRate), playerWon ? 100 : 0);
