@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/base/log.h"
 #include "platform/services/files.h"
@@ -65,10 +66,62 @@ ArchivedGame Row(sqlite3_stmt* st) {
   g.result = sqlite3_column_int(st, 5);
   g.startFen = Column(st, 6);
   g.moves = Column(st, 7);
+  g.playerSide = sqlite3_column_int(st, 8);
+  g.ending = static_cast<GameEnding>(sqlite3_column_int(st, 9));
+  g.reason = Column(st, 10);
+  g.duration = sqlite3_column_int(st, 11);
+  g.playerClock = sqlite3_column_int(st, 12);
+  g.opponentClock = sqlite3_column_int(st, 13);
   return g;
 }
 
-constexpr const char* kColumns = "id, played_at, mode, red, black, result, start_fen, moves";
+constexpr const char* kColumns =
+    "id, played_at, mode, red, black, result, start_fen, moves, player_side, ending, reason, "
+    "duration, player_clock, opponent_clock";
+
+// The columns added after the first version, with what an older row holds in them.
+constexpr std::pair<const char*, const char*> kLaterColumns[] = {
+    {"player_side", "INTEGER NOT NULL DEFAULT 0"},
+    {"ending", "INTEGER NOT NULL DEFAULT 0"},
+    {"reason", "TEXT NOT NULL DEFAULT ''"},
+    {"duration", "INTEGER NOT NULL DEFAULT -1"},
+    {"player_clock", "INTEGER NOT NULL DEFAULT -1"},
+    {"opponent_clock", "INTEGER NOT NULL DEFAULT -1"},
+};
+
+bool HasColumn(sqlite3* db, const char* name) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(games)", -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  bool found = false;
+  while (!found && sqlite3_step(st) == SQLITE_ROW) found = Column(st, 1) == name;
+  sqlite3_finalize(st);
+  return found;
+}
+
+// A file of an older version gains the later columns, in one transaction. Its rows named the
+// player "玩家" by role, which tells on which side the player sat.
+int AddLaterColumns(sqlite3* db) {
+  if (HasColumn(db, kLaterColumns[0].first)) return SQLITE_OK;
+  int rc = Exec(db, "BEGIN IMMEDIATE");
+  for (const auto& [name, type] : kLaterColumns) {
+    if (rc != SQLITE_OK) break;
+    if (!HasColumn(db, name))
+      rc = Exec(db, (std::string("ALTER TABLE games ADD COLUMN ") + name + " " + type).c_str());
+  }
+  if (rc == SQLITE_OK)
+    rc =
+        Exec(db,
+             "UPDATE games SET player_side = CASE WHEN black = '玩家' THEN 1 WHEN red = '红方玩家' "
+             "THEN -1 ELSE 0 END");
+  if (rc == SQLITE_OK) {
+    rc = Exec(db, "COMMIT");
+  } else {
+    Exec(db, "ROLLBACK");
+  }
+  if (rc == SQLITE_OK) plat::Log("GameArchive: the games table gained its later columns");
+  return rc;
+}
 
 bool Newer(const ArchivedGame& a, const ArchivedGame& b) {
   if (a.playedAt != b.playedAt) return a.playedAt > b.playedAt;
@@ -113,6 +166,7 @@ bool GameArchive::open() {
                   "NULL, mode INTEGER NOT NULL, red TEXT NOT NULL, black TEXT NOT NULL, result "
                   "INTEGER NOT NULL, start_fen TEXT NOT NULL, moves TEXT NOT NULL)");
       if (rc == SQLITE_OK && !Sound(db)) rc = SQLITE_CORRUPT;
+      if (rc == SQLITE_OK) rc = AddLaterColumns(db);
       if (rc == SQLITE_OK) {
         db_ = db;
         return true;
@@ -153,7 +207,9 @@ bool GameArchive::Add(ArchivedGame& game) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_,
                                 "INSERT INTO games (played_at, mode, red, black, result, "
-                                "start_fen, moves) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                "start_fen, moves, player_side, ending, reason, duration, "
+                                "player_clock, opponent_clock) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "?, ?, ?, ?)",
                                 -1, &st, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_bind_text(st, 1, game.playedAt.c_str(), -1, SQLITE_TRANSIENT);
@@ -163,6 +219,12 @@ bool GameArchive::Add(ArchivedGame& game) {
       sqlite3_bind_int(st, 5, game.result);
       sqlite3_bind_text(st, 6, game.startFen.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(st, 7, game.moves.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 8, game.playerSide);
+      sqlite3_bind_int(st, 9, static_cast<int>(game.ending));
+      sqlite3_bind_text(st, 10, game.reason.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 11, game.duration);
+      sqlite3_bind_int(st, 12, game.playerClock);
+      sqlite3_bind_int(st, 13, game.opponentClock);
       rc = sqlite3_step(st);
       sqlite3_finalize(st);
     }
@@ -243,7 +305,8 @@ std::optional<ArchivedGame> GameArchive::Get(int64_t id) const {
   return found;
 }
 
-void NamePlayers(ArchivedGame& game, int mode, int playerSide) {
+void NamePlayers(FinishedGame& game, int mode, int playerSide) {
+  game.playerSide = playerSide < 0 ? -1 : playerSide;
   std::string player = "玩家", other;
   switch (mode) {
     case 1:

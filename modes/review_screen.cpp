@@ -197,7 +197,7 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
     return;
   }
   game->title = g.playedAt.substr(0, 16) + " " + ModeName(g.mode);
-  LoadGame(*game, g.black == "玩家", FactsOfArchived(g));
+  LoadGame(*game, g.playerSide == 1, FactsOfArchived(g));  // turned for a player who had Black
 }
 
 // ---- Stepping and analysis ----

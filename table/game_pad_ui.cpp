@@ -13,6 +13,7 @@
 #include "platform/scene/world.h"
 #include "platform/time/clock.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui_internal.h"
 #include "table/gold_scripts.h"
@@ -243,6 +244,7 @@ void GamePadUI::FixedUpdate() {
         } else {
           plat::Log(playerRed ? "超时 黑输" : "超时 红输");
         }
+        game_end::FinishOnTime(playersClock == playerRed);  // kept before the game is called over
         data->RankBeginingGame = false;
         data->MatchBeginingGame = false;
         pad->SetGameover(true);

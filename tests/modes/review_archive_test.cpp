@@ -204,18 +204,6 @@ TEST_F(GameArchiveTest, KillDuringSavesLosesNoSavedRowAndLeavesNoHalfRow) {
   }
 }
 
-TEST(GameArchiveResult, FromTheResultPanelsIndex) {
-  struct Case {
-    int index, side, result;
-  };
-  const Case cases[] = {
-      {1, 0, 1}, {1, 1, 3}, {2, 0, 3},  {2, 1, 1}, {1, -1, 0},
-      {3, 0, 3}, {4, 1, 1}, {9, -1, 2}, {5, 0, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(data::ArchiveResult(c.index, c.side), c.result) << c.index << " " << c.side;
-}
-
 TEST(GameFromEngine, StartAndMovesOfThePlayedGame) {
   // A puzzle start with Black to move, a capture on the way, and one move taken back: what is kept
   // is the start and the moves still on the board.

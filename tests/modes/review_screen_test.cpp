@@ -300,7 +300,9 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
   dll.Startup();
   for (const char* mv : {"h3e3", "h10g8", "h1g3"})
     ASSERT_TRUE(dll.MakeMove(xq::notation::TextToMove(mv)));
-  ui::OpenReviewOfEngineGame("人机对战", true);  // the player had Black
+  data::FinishedGame finished = data::GameFromEngine(dll.Engine());
+  finished.playerSide = 1;  // the player had Black
+  ui::OpenReview(ui::ReviewOf(finished, "人机对战"));
   app.Frame();
   screen = ReviewScreen::Ins();
   ASSERT_NE(screen, nullptr);

@@ -367,7 +367,7 @@ TEST_F(MenuTest, LevelMenuStartingAtOncePlaysDepthTwoWithRed) {
   TapSquare("h3");
   EXPECT_EQ(GamePad::m_ptagChess.sqSelected, 0) << "no board taps while the menu shows";
   Tap("OnClickStart");
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerbattleAINum), 1);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerbattleAINum), 0) << "counted at its first move";
   EXPECT_FALSE(ui->AILevelPanel->activeSelf());
   EXPECT_FALSE(GamePad::m_ptagChess.bFlipped);
   EXPECT_EQ(ui->Titlesstr->text, "初级");

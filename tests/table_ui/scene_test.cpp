@@ -169,8 +169,8 @@ TEST_F(GameSceneTest, RankedHeadPanelsShowBothPlayers) {
   EXPECT_EQ(text("HeadPanel/HeadPanelPlayer2/text_2"), "业余二级 " + DefineData::s_romedUserid);
   EXPECT_EQ(DefineData::s_romedUserid.rfind("玩家[", 0), 0u);
   EXPECT_EQ(sprite("HeadPanel/HeadPanelPlayer2/payer_2"), "Head/" + DefineData::Ins()->Randheadid);
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 1)
-      << "a ranked game is counted as it opens";
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 0)
+      << "a ranked game is counted at its first move, not as it opens";
   // The interface moved for the head panels: the board up by 60, the title to the left.
   EXPECT_EQ(Find("Pad")->transform()->localPosition().y, 60);
   EXPECT_EQ(ui->Titles->transform()->localPosition().x, -194);
