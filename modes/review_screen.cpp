@@ -39,13 +39,12 @@ void ReviewScreen::Start() {
     std::string why;
     auto game = ReviewGame::FromText(request->startFen, request->moves, &why);
     if (game) {
-      // CONNECT (finished game): what the review knows of a game handed over by the table,
-      // gathered here once: the kept game of these moves and the table's names for the
-      // opponent. A record of the browser is not kept, so it keeps the title it was given.
-      std::optional<ReviewFacts> facts = FactsOfTableGame(request->startFen, request->moves);
-      const std::string named = facts ? TitleOf(*facts) : "";
+      // A result panel hands over the finished game itself; a record of the browser is not a
+      // kept game, so it keeps the title it was given.
+      const ReviewFacts facts = request->game ? FactsOfArchived(*request->game) : ReviewFacts{};
+      const std::string named = TitleOf(facts);
       game->title = named.empty() ? request->title : named;
-      LoadGame(*game, request->blackAtFoot, facts.value_or(ReviewFacts{}));
+      LoadGame(*game, request->blackAtFoot, facts);
       return;
     }
     plat::LogError("复盘: 对局无法读出: " + why);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "modes/review_screen_parts.h"
-#include "profile/define_data.h"
 
 namespace review {
 namespace {
@@ -28,6 +27,11 @@ ReviewFacts FactsOfArchived(const data::ArchivedGame& game) {
   facts.black = game.black;
   facts.result = game.result;
   facts.date = PgnDate(game.playedAt);
+  // The player's opponent, by the name the kept game gives it ("电脑（初级）", "玩家[4321]").
+  if (game.mode == kComputer || game.mode == kRanked || game.mode == kMatched) {
+    if (game.playerSide == 0) facts.opponent = game.black;
+    if (game.playerSide == 1) facts.opponent = game.red;
+  }
   return facts;
 }
 
@@ -38,39 +42,6 @@ ReviewFacts FactsOfHeader(const GameTags& header) {
   facts.black = header.black;
   facts.result = header.result;
   facts.date = header.date;
-  return facts;
-}
-
-std::optional<ReviewFacts> FactsOfTableGame(const std::string& startFen, const std::string& moves) {
-  // The panel's game is the newest kept; a few more are looked at in case another was kept
-  // meanwhile (a second copy of the game on the same folder).
-  // The table's mode is still the hand-over value while its panel is up; anywhere else (the
-  // record browser in the menu) it is not a kept game's mode.
-  std::optional<data::ArchivedGame> kept;
-  for (const data::ArchivedGame& g : data::GameArchive::OfDataFolder().Page(0, 5))
-    if (g.mode == DefineData::FIGHTINGSCENENUM && g.moves == moves && g.startFen == startFen) {
-      kept = g;
-      break;
-    }
-  if (!kept) return std::nullopt;
-  ReviewFacts facts = FactsOfArchived(*kept);
-  // The kept row names the computer and the made-up opponent only by their part; the table's
-  // hand-over values still say which level and which name.
-  const bool player = kept->red == "玩家" || kept->black == "玩家";
-  std::string& other = kept->red == "玩家" ? facts.black : facts.red;
-  switch (kept->mode) {
-    case kComputer:
-      if (!DefineData::AITextstr.empty()) other = "电脑（" + DefineData::AITextstr + "）";
-      facts.opponent = player ? other : "";
-      break;
-    case kRanked:
-    case kMatched:
-      if (!DefineData::s_romedUserid.empty()) other = DefineData::s_romedUserid;
-      facts.opponent = player ? other : "";
-      break;
-    default:
-      break;
-  }
   return facts;
 }
 

@@ -2,9 +2,8 @@
 // played, who played it and how it ended), gathered in one place when the game is opened. The
 // title over the board and the tags of the exported file are both made from it.
 //
-//   FactsOfTableGame   a game the table hands over at its result panel: the kept game (the games
-//                      table's row of those moves) and the table's own names for the opponent
-//   FactsOfArchived    a row of the review's list of kept games
+//   FactsOfArchived    a kept game: the finished game a result panel hands over, or a row of
+//                      the review's list of kept games
 //   FactsOfHeader      what a file or a pasted text says of itself
 //   TitleOf            "排位赛 · 玩家[1234]", "人机对战 · 电脑（初级）", "残局闯关"
 //   TagsOf             the exported file's tags: event (the mode), date, players, result
@@ -27,11 +26,6 @@ struct ReviewFacts {
   std::string date;      // "2027.01.04"; empty: not known
 };
 
-// The game of the table's result panel, or nothing when the games table holds no game of those
-// moves in the mode the table was in (the table keeps every game it finishes, newest first).
-// The computer's level and the made-up opponent's name are the table's hand-over values, still
-// set while the panel is up.
-std::optional<ReviewFacts> FactsOfTableGame(const std::string& startFen, const std::string& moves);
 ReviewFacts FactsOfArchived(const data::ArchivedGame& game);
 ReviewFacts FactsOfHeader(const GameTags& header);
 

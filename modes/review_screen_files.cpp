@@ -146,10 +146,16 @@ bool ReviewScreen::ImportFile(const std::string& path) {
 }
 
 bool ReviewScreen::ImportClipboard() {
-  const std::string text = plat::GetClipboardText();
-  // CONNECT (clipboard too long): the data folder's clipboard read says apart "no text" and "too
-  // long"; the latter's words go here as why = kClipboardTooLong.
-  return importText(text, "剪贴板", text.empty() ? "剪贴板里没有文字" : "");
+  const plat::ClipboardText clip = plat::ReadClipboardText(kImportLimit);
+  switch (clip.status) {
+    case plat::ClipboardStatus::Empty:
+      return importText("", "剪贴板", "剪贴板里没有文字");
+    case plat::ClipboardStatus::TooLong:
+      return importText("", "剪贴板", kClipboardTooLong);
+    case plat::ClipboardStatus::Text:
+      break;
+  }
+  return importText(clip.text, "剪贴板", "");
 }
 
 void ReviewScreen::ShowNotice(const std::string& text) {
@@ -183,7 +189,8 @@ bool ReviewScreen::importText(const std::string& text, const std::string& name, 
   if (why.empty()) parsed = ParseGame(text, &why);
   if (!parsed) {
     if (why.empty()) why = "看不懂";
-    plat::LogError("复盘: " + name + " 无法读出: " + why);
+    // Where and how long, never what: a pasted text may be anything (a copied password).
+    plat::LogWarning("复盘: " + name + " 无法读出（" + std::to_string(text.size()) + " 字节）");
     if (wasRunning) startAnalysis();
     drawProgress();
     return ShowImportProblem(name, why);

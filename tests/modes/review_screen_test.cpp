@@ -22,6 +22,7 @@
 #include "data/game_archive.h"
 #include "engine/notation.h"
 #include "modes/review_screen.h"
+#include "platform/base/log.h"
 #include "platform/media/renderer.h"
 #include "platform/media/resources.h"
 #include "platform/scene/application.h"
@@ -423,31 +424,31 @@ TEST_F(ReviewScreenTest, TheMoveListScrollsAndTheCurveAndTheMovesAreTapped) {
 TEST_F(ReviewScreenTest, ATableGameIsTitledAndTaggedByItsModeAndOpponent) {
   const struct {
     int mode, playerSide, result;
-    std::string title, event, red, black, pgnResult;
+    std::string opponent, title, event, red, black, pgnResult;
   } cases[] = {
-      {5, 0, 3, "复盘 · 排位赛 · 玩家[4321]", "排位赛", "玩家", "玩家[4321]", "0-1"},
-      {6, 1, 3, "复盘 · 匹配对局 · 玩家[4321]", "匹配对局", "玩家[4321]", "玩家", "0-1"},
-      {1, 0, 1, "复盘 · 人机对战 · 电脑（初级）", "人机对战", "玩家", "电脑（初级）", "1-0"},
-      {3, 0, 1, "复盘 · 残局闯关", "残局闯关", "玩家", "残局", "1-0"},
-      {2, -1, 2, "复盘 · 双人对战", "双人对战", "红方玩家", "黑方玩家", "1/2-1/2"},
+      {5, 0, 3, "玩家[4321]", "复盘 · 排位赛 · 玩家[4321]", "排位赛", "玩家", "玩家[4321]", "0-1"},
+      {6, 1, 3, "玩家[4321]", "复盘 · 匹配对局 · 玩家[4321]", "匹配对局", "玩家[4321]", "玩家",
+       "0-1"},
+      {1, 0, 1, "电脑（初级）", "复盘 · 人机对战 · 电脑（初级）", "人机对战", "玩家",
+       "电脑（初级）", "1-0"},
+      {3, 0, 1, "", "复盘 · 残局闯关", "残局闯关", "玩家", "残局", "1-0"},
+      {2, -1, 2, "", "复盘 · 双人对战", "双人对战", "红方玩家", "黑方玩家", "1/2-1/2"},
   };
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    // As the table leaves things when its result panel opens: the game kept, the hand-over
-    // values of its mode still set.
+    // The finished game as a result panel hands it over, named as the table names its players.
     DefineData::FIGHTINGSCENENUM = c.mode;
-    DefineData::AITextstr = "初级";
-    DefineData::s_romedUserid = "玩家[4321]";
-    data::ArchivedGame kept;
+    data::FinishedGame kept;
     kept.playedAt = "2027-01-03 20:15:00";
     kept.mode = c.mode;
     kept.result = c.result;
     kept.startFen = kFen;
     kept.moves = kMoves;
     data::NamePlayers(kept, c.mode, c.playerSide);
-    ASSERT_TRUE(data::GameArchive::OfDataFolder().Add(kept));
-    Open({kFen, kMoves, DefineData::AITextstr, "", c.playerSide == 1});
+    if (c.playerSide >= 0 && c.mode != 3) (c.playerSide == 0 ? kept.black : kept.red) = c.opponent;
+    ui::ReviewRequest request = ui::ReviewOf(kept, "初级");
+    Open(request);
     EXPECT_EQ(TextOf("Title"), c.title);
     const std::string pgn = ReadAll(screen->Export("t" + std::to_string(n++)));
     const std::string tags[] = {"[Event \"" + c.event + "\"]", "[Date \"2027.01.03\"]",
@@ -744,7 +745,12 @@ TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
       {"", "剪贴板\n剪贴板里没有文字"},
       {"h2e2 h9g7\nh0g2 x9y9\n", "剪贴板\n第2行 第4步 x9y9 看不懂"},
       {"炮二平五 马8进7 炮二平五", "剪贴板\n第1行 第3步 炮二平五 不合规则"},
+      {std::string(ReviewScreen::kImportLimit + 1, 'h'),
+       std::string("剪贴板\n") + ReviewScreen::kClipboardTooLong},
+      // A copied password is shown to the player who pasted it, never written to the log.
+      {"hunter2-secret h2e2", "剪贴板\n第1行 第1步 hunter2-secret 看不懂"},
   };
+  plat::ScopedLogCapture log;
   for (const auto& c : cases) {
     plat::SetClipboardText(c.clipboard);
     Tap("ListBtn");
@@ -754,6 +760,7 @@ TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
     EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << "the game on screen stays";
     Tap("GameList/CloseBtn");
   }
+  EXPECT_FALSE(log.Contains("hunter2"));
 
   // Two games in one text: the first is opened and the screen says there is more, never a
   // merged game.
