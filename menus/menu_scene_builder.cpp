@@ -14,6 +14,7 @@
 #include "menus/setting.h"
 #include "menus/shop_scipts.h"
 #include "modes/can_ju_panel.h"
+#include "modes/mistake_deck_screen.h"
 #include "modes/qipu.h"
 #include "modes/review_screen.h"
 #include "platform/scene/game_object.h"
@@ -100,6 +101,13 @@ GameObject* BuildPager(GameObject* home, GameMenuManager* menu) {
   Image* mission = AddArt("MissionBtn", pages[2], {0, 60}, {240, 180}, "UI/menu/btn_mission");
   AddLabel("Caption", pages[2], {0, -120}, {600, 50}, "每日任务", 28, kCream);
   menu->MenuBtns.push_back(mission->gameObject());
+  // The mistake deck: the player's own mistakes as puzzles, below the day's tasks.
+  GameObject* deck =
+      AddTextButton("DeckBtn", pages[2], {0, -220}, {240, 80}, "UI/btn_wood", "错题本", 32);
+  plat::EventTriggerListener::Get(deck)->onClick = [](GameObject*) {
+    if (SoundManager* sound = SoundManager::Ins()) sound->PlayBtnSound();
+    review::OpenDeck(kMenuSceneName);
+  };
 
   plat::ScrollRect* scroll = pager->AddComponent<plat::ScrollRect>();
   scroll->content = content->transform();

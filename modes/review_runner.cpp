@@ -22,6 +22,11 @@ void ReviewRunner::SetGame(const ReviewGame& game) {
   scores_.assign(static_cast<size_t>(Positions()), PositionScore{});
 }
 
+void ReviewRunner::SetGame(const ReviewGame& game, const std::vector<PositionScore>& scores) {
+  SetGame(game);
+  if (scores.size() == scores_.size()) scores_ = scores;
+}
+
 int ReviewRunner::ScoredCount() const {
   int n = 0;
   for (const PositionScore& s : scores_) n += s.scored ? 1 : 0;

@@ -36,6 +36,8 @@ class ReviewRunner {
 
   // A new game: the scores are dropped. Main thread, while nothing runs.
   void SetGame(const ReviewGame& game);
+  // A new game with the scores kept from an earlier review (one a position, else ignored).
+  void SetGame(const ReviewGame& game, const std::vector<PositionScore>& scores);
   // Scores the positions not scored yet, from the first of them; false when there is nothing
   // to do or a search is running already. The posts are bound to the runner's own lifetime.
   bool Start(plat::DispatchQueue& queue, int depth = kReviewDepth);
@@ -47,6 +49,7 @@ class ReviewRunner {
   int ScoredCount() const;
   const ReviewGame& Game() const { return game_; }
   const PositionScore& Score(int ply) const { return scores_[static_cast<size_t>(ply)]; }
+  const std::vector<PositionScore>& Scores() const { return scores_; }
   // The verdict on move `index` (from position index to index + 1); none until both are scored.
   MoveVerdict Verdict(int index) const;
 

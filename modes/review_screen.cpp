@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "modes/background_review.h"
+#include "modes/mistake_deck.h"
 #include "modes/review_screen_parts.h"
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
@@ -32,7 +34,10 @@ void ReviewScreen::Start() {
     return true;
   });
   runner_.onScored = [this](int ply) { onScored(ply); };
-  runner_.onFinished = [this] { drawProgress(); };
+  runner_.onFinished = [this] {
+    keepScores();
+    drawProgress();
+  };
   std::optional<ui::ReviewRequest> request = ui::TakeReviewRequest();
   if (request) backScene = request->backScene;
   if (request && !request->moves.empty()) {
@@ -44,7 +49,12 @@ void ReviewScreen::Start() {
       const ReviewFacts facts = request->game ? FactsOfArchived(*request->game) : ReviewFacts{};
       const std::string named = TitleOf(facts);
       game->title = named.empty() ? request->title : named;
-      LoadGame(*game, request->blackAtFoot, facts);
+      // A kept game reviewed before opens with its marks at once.
+      std::optional<std::vector<PositionScore>> scores;
+      if (request->game) scores = StoredScores(*request->game);
+      LoadGame(*game, request->blackAtFoot, facts, scores ? &*scores : nullptr);
+      archived_ = request->game;
+      if (TakePendingPly(&ply_)) GoTo(ply_);
       return;
     }
     plat::LogError("复盘: 对局无法读出: " + why);
@@ -54,6 +64,8 @@ void ReviewScreen::Start() {
 }
 
 void ReviewScreen::Update() {
+  // The background review waits while this screen's own search runs.
+  if (BackgroundReview* bg = BackgroundReview::Ins()) bg->SetHeld(this, runner_.Running());
   if (plat::Input::GetKeyDown(plat::Key::Escape)) {
     if (exportDialog && exportDialog->activeSelf()) {
       HideExportDialog();
@@ -77,6 +89,7 @@ void ReviewScreen::Update() {
 
 void ReviewScreen::OnDestroy() {
   runner_.Cancel();
+  if (BackgroundReview* bg = BackgroundReview::Ins()) bg->Release(this);
   plat::ClearQuitGuard(this);
 }
 
@@ -87,8 +100,15 @@ void ReviewScreen::Leave() {
 
 // ---- Games ----
 
-void ReviewScreen::LoadGame(const ReviewGame& game, bool blackAtFoot, ReviewFacts facts) {
-  runner_.SetGame(game);
+void ReviewScreen::LoadGame(const ReviewGame& game, bool blackAtFoot, ReviewFacts facts,
+                            const std::vector<PositionScore>* scores) {
+  QuietEngine();
+  archived_.reset();
+  if (scores) {
+    runner_.SetGame(game, *scores);
+  } else {
+    runner_.SetGame(game);
+  }
   facts_ = std::move(facts);
   flipped_ = blackAtFoot;
   names_ = ChineseNames(game);
@@ -160,11 +180,19 @@ void ReviewScreen::ShowList(int page) {
   page_ = clampPage(page, total);
   games_ = archive.Page(page_ * kGameRows, kGameRows);
   std::vector<std::string> texts;
+  const data::ReviewStore& store = data::ReviewStore::OfDataFolder();
+  const std::string key = JudgementKey();
   for (const data::ArchivedGame& g : games_) {
     const int plies = static_cast<int>(std::count(g.moves.begin(), g.moves.end(), ' ')) +
                       (g.moves.empty() ? 0 : 1);
-    texts.push_back(g.playedAt.substr(0, 16) + "  " + ModeName(g.mode) + "  " + g.red + " 对 " +
-                    g.black + "  " + ResultText(g.result) + "  " + std::to_string(plies) + "步");
+    // The background review's counts once it has been there.
+    const auto counts = g.id > 0 ? store.Counts(g.id, data::GameSignature(g), key) : std::nullopt;
+    const std::string marks =
+        counts ? "  失误" + std::to_string(counts->first) + " 败着" + std::to_string(counts->second)
+               : "";
+    texts.push_back(g.playedAt.substr(5, 11) + "  " + ModeName(g.mode) + "  " + g.red + " 对 " +
+                    g.black + "  " + ResultText(g.result) + "  " + std::to_string(plies) + "步" +
+                    marks);
   }
   if (listCaption) listCaption->text = "对局记录";
   if (listEmpty) listEmpty->text = "还没有下完的对局";
@@ -188,6 +216,7 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
   // class-wide: the review's search must not run meanwhile.
   const bool wasRunning = runner_.Running();
   runner_.Cancel();
+  QuietEngine();
   std::string why;
   auto game = ReviewGame::FromText(g.startFen, g.moves, &why);
   if (!game) {
@@ -196,7 +225,10 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
     return;
   }
   game->title = g.playedAt.substr(0, 16) + " " + ModeName(g.mode);
-  LoadGame(*game, g.playerSide == 1, FactsOfArchived(g));  // turned for a player who had Black
+  const std::optional<std::vector<PositionScore>> scores = StoredScores(g);
+  // Turned for a player who had Black.
+  LoadGame(*game, g.playerSide == 1, FactsOfArchived(g), scores ? &*scores : nullptr);
+  archived_ = g;
 }
 
 // ---- Stepping and analysis ----
@@ -232,7 +264,37 @@ void ReviewScreen::ToggleAnalysis() {
 void ReviewScreen::startAnalysis() {
   plat::TimeSystem* time = plat::TimeSystem::Current();
   if (!time) return;
+  QuietEngine();
   runner_.Start(time->dispatch());
+}
+
+void ReviewScreen::QuietEngine() {
+  if (BackgroundReview* bg = BackgroundReview::Ins()) bg->StopForEngineWork();
+}
+
+void ReviewScreen::keepScores() {
+  // A kept game scored here is not scored again, by the background review either.
+  if (!archived_ || archived_->id <= 0 || !runner_.Finished()) return;
+  if (StoredScores(*archived_)) return;
+  KeepReview(*archived_, runner_.Game(), runner_.Scores(), DeckToday());
+}
+
+namespace {
+int g_pendingPly = -1;
+}  // namespace
+
+void OpenGameAt(const data::ArchivedGame& game, int ply, std::string backScene) {
+  ui::ReviewRequest request = ui::ReviewOf(game, "");
+  request.backScene = std::move(backScene);
+  g_pendingPly = ply;
+  ui::OpenReview(std::move(request));
+}
+
+bool TakePendingPly(int* ply) {
+  const int pending = std::exchange(g_pendingPly, -1);
+  if (pending < 0) return false;
+  *ply = pending;
+  return true;
 }
 
 void ReviewScreen::onScored(int ply) {

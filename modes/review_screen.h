@@ -36,6 +36,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ void BuildReviewScene(plat::Scene& scene);
 // Opens the review of a game record (its position text and ICCS steps), titled with its name;
 // false, with a log line, when the record's moves cannot be read.
 bool OpenRecordReview(const TagQiPuInfo& record, std::string backScene = "Scenes/MenuScene");
+// Opens the review of a kept game at position `ply` (the mistake deck's 看对局).
+void OpenGameAt(const data::ArchivedGame& game, int ply, std::string backScene);
+// The position OpenGameAt asked for, once.
+bool TakePendingPly(int* ply);
 
 class ReviewScreen : public plat::Singleton_<ReviewScreen> {
  public:
@@ -71,7 +76,9 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
 
   // Games. blackAtFoot turns the board (the player had Black).
   // `facts` say how it was played (the title and the exported tags come from them).
-  void LoadGame(const ReviewGame& game, bool blackAtFoot = false, ReviewFacts facts = {});
+  // `scores`, kept from an earlier review (one a position), are shown at once.
+  void LoadGame(const ReviewGame& game, bool blackAtFoot = false, ReviewFacts facts = {},
+                const std::vector<PositionScore>* scores = nullptr);
   void ShowList(int page = 0);
   void HideList();
   void OpenArchived(const data::ArchivedGame& game);
@@ -176,6 +183,10 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   plat::Vec2 pointOf(int sq) const;
   void onScored(int ply);
   void startAnalysis();
+  // Stops the background review before engine work here (it resumes when this screen is idle).
+  static void QuietEngine();
+  void keepScores();
+  std::optional<data::ArchivedGame> archived_;  // the kept game on screen, if it is one
   std::string writeExport(const std::string& base, std::string* why);
   bool importText(const std::string& text, const std::string& name, std::string why);
 

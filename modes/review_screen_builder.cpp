@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "modes/background_review.h"
+#include "modes/mistake_deck_screen.h"
 #include "modes/review_screen_parts.h"
 #include "platform/base/log.h"
 #include "platform/scene/ui_controls.h"
@@ -172,6 +174,10 @@ void BuildGameList(GameObject* canvas, ReviewScreen* s) {
   GameObject* paste =
       AddTextButton("PasteBtn", panel, {-225, 390}, {100, 40}, "UI/btn_wood", "剪贴板", 22);
   OnClick(paste, [s] { s->ImportClipboard(); });
+  // The mistake deck of the games in this list.
+  GameObject* deck =
+      AddTextButton("DeckBtn", panel, {0, -450}, {160, 50}, "UI/btn_green", "错题本", 24);
+  OnClick(deck, [] { OpenDeck(ui::kReviewSceneName); });
   OnClick(up, [s] { s->TurnListPage(-1); });
   OnClick(down, [s] { s->TurnListPage(1); });
   OnClick(close, [s] { s->HideList(); });
@@ -241,6 +247,8 @@ void BuildReviewScene(plat::Scene&) {
 }
 
 bool OpenRecordReview(const TagQiPuInfo& record, std::string backScene) {
+  // Reading the record makes moves on an engine object: no background search meanwhile.
+  if (BackgroundReview* bg = BackgroundReview::Ins()) bg->StopForEngineWork();
   std::string why;
   auto game = ReviewGame::FromIccs(record.m_strChessPoint, record.m_strChessStep, &why);
   if (!game) {

@@ -183,6 +183,7 @@ bool ReviewScreen::ShowImportProblem(const std::string& name, const std::string&
 bool ReviewScreen::importText(const std::string& text, const std::string& name, std::string why) {
   const bool wasRunning = runner_.Running();
   runner_.Cancel();  // no engine work beside the review's search (see OpenArchived)
+  QuietEngine();
   std::optional<ParsedGame> parsed;
   // A text larger than any game is refused unread.
   if (why.empty() && text.size() > kImportLimit) why = "内容太长";
@@ -268,6 +269,7 @@ std::string ReviewScreen::writeExport(const std::string& base, std::string* why)
   // meanwhile and goes on after (see OpenArchived).
   const bool wasRunning = runner_.Running();
   runner_.Cancel();
+  QuietEngine();
   std::error_code ec;
   std::filesystem::create_directories(ExportFolder(), ec);
   const std::string pgn =

@@ -1,6 +1,7 @@
 // The review screen's own parts shared by its files: where things stand on the canvas, the
 // colours, and the small helpers the builder, the drawing and the files all use. Not for use
-// outside modes/review_screen*.cpp.
+// outside modes/review_screen*.cpp and the mistake deck's screen, which shows its board and
+// arrows as the review does.
 #pragma once
 
 #include <cmath>

@@ -6,7 +6,10 @@
 #include "bridges/ad_sdk_manager.h"
 #include "bridges/channel_sdk_manager.h"
 #include "data/main_startup.h"
+#include "data/review_store.h"
 #include "menus/menu_scene_builder.h"
+#include "modes/background_review.h"
+#include "modes/mistake_deck_screen.h"
 #include "platform/base/log.h"
 #include "platform/driver/gallery.h"
 #include "platform/scene/game_object.h"
@@ -27,8 +30,11 @@ class StoreNoticeToast : public plat::Component {
   void Update() override {
     plat::Destroy(gameObject());
     const plat::PrefsNotice notice = plat::PlayerPrefs::TakeNotice();
-    if (notice == plat::PrefsNotice::None) return;
-    const std::string text = StoreNoticeText(notice);
+    // The mistake deck's file is told of as the profile is (it is opened by the background
+    // review when the first scene loads, before this first frame).
+    std::string text = StoreNoticeText(notice);
+    if (text.empty()) text = data::ReviewStore::OfDataFolder().TakeNotice();
+    if (text.empty()) return;
     plat::Log("PREFS: told the player: " + text);
     // Every scene of the game has a canvas; one without it loses the notice, and the log says
     // where it went missing.
@@ -67,7 +73,8 @@ void WatchStoreNotices() {
 
 void RegisterGameScenes() {
   plat::RegisterGalleryScene();
-  menus::RegisterMenuScene();  // the game scene too
+  menus::RegisterMenuScene();   // the game scene too
+  review::RegisterDeckScene();  // 错题本, from the home page and the review's list of games
 }
 
 void StartKeptServices(bool startChannel) {
@@ -80,6 +87,8 @@ void StartKeptServices(bool startChannel) {
   // The advertising and rating bridges, one of which carries the screen-size watch.
   SDKManager::CreateAdBridges();
   WatchStoreNotices();
+  // Every kept game reviewed by itself while the player is in the menu or the review.
+  review::BackgroundReview::Install();
   data::ProvisionDataFiles();  // the records database's copy and the decrypted data table
 }
 

@@ -1,0 +1,45 @@
+// The mistake deck ("错题本"): the player's own 失误 and 败着 of the kept games, as cards that
+// come back on a spaced schedule (data/review_store.h keeps them and says the schedule).
+//
+// Index
+//   DeckToday          the player's local calendar day on the game's clock
+//   CardsOfReview      the cards of one reviewed game
+//   KeepReview         a finished review kept with its game: its scores, its counts, its cards
+//   StoredScores       a kept review's scores as the runner takes them
+//
+// Whose moves. A card is made of a move of the player's: the side the kept game says the player
+// had, both sides in a game of two players on the device. A mistake or blunder ("失误", "败着",
+// and the blunders "漏杀" and "送杀") makes a card; an inaccuracy does not.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "data/game_archive.h"
+#include "data/review_store.h"
+#include "modes/review_analysis.h"
+
+namespace review {
+
+// Days since 1970 of the local calendar date now. On the virtual clock (tests, the scripted
+// driver) "now" runs with that clock from SetDeckClockStart (the device's time when first asked),
+// so a test that moves the clock a day on is a day later.
+int64_t DeckToday();
+// Unix seconds at which the virtual clock's zero stands (tests); 0 goes back to the device's time.
+void SetDeckClockStart(int64_t unixSeconds);
+// The local calendar day of a moment (unix seconds).
+int64_t LocalDay(int64_t unixSeconds);
+
+// The cards of `game` (the kept game) reviewed as `moves` with a score for every position.
+std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game, const ReviewGame& moves,
+                                          const std::vector<PositionScore>& scores);
+// Keeps the review of a kept game (a row of the games table) under the current judgement and adds
+// its cards on `today`. False when the game has no row or nothing could be written.
+bool KeepReview(const data::ArchivedGame& game, const ReviewGame& moves,
+                const std::vector<PositionScore>& scores, int64_t today);
+// The scores kept for `game` under the current judgement, one a position; nothing when it has not
+// been reviewed under it.
+std::optional<std::vector<PositionScore>> StoredScores(const data::ArchivedGame& game);
+
+}  // namespace review
