@@ -162,6 +162,8 @@ void ReviewScreen::fillRows(const std::vector<std::string>& texts, int total,
     row->text = texts[at];
     OnClick(row->gameObject(), [open, at] { open(at); });
   }
+  for (auto& marks : gameMarks)
+    if (marks) marks->text.clear();
   if (listEmpty) listEmpty->gameObject()->SetActive(total == 0);
   if (listPanel) listPanel->SetActive(true);
 }
@@ -185,18 +187,21 @@ void ReviewScreen::ShowList(int page) {
   for (const data::ArchivedGame& g : games_) {
     const int plies = static_cast<int>(std::count(g.moves.begin(), g.moves.end(), ' ')) +
                       (g.moves.empty() ? 0 : 1);
-    // The background review's counts once it has been there.
-    const auto counts = g.id > 0 ? store.Counts(g.id, data::GameSignature(g), key) : std::nullopt;
-    const std::string marks =
-        counts ? "  失误" + std::to_string(counts->first) + " 败着" + std::to_string(counts->second)
-               : "";
-    texts.push_back(g.playedAt.substr(5, 11) + "  " + ModeName(g.mode) + "  " + g.red + " 对 " +
-                    g.black + "  " + ResultText(g.result) + "  " + std::to_string(plies) + "步" +
-                    marks);
+    texts.push_back(g.playedAt.substr(0, 16) + "  " + ModeName(g.mode) + "  " + g.red + " 对 " +
+                    g.black + "  " + ResultText(g.result) + "  " + std::to_string(plies) + "步");
   }
   if (listCaption) listCaption->text = "对局记录";
   if (listEmpty) listEmpty->text = "还没有下完的对局";
   fillRows(texts, total, [this](size_t at) { OpenArchived(games_[at]); });
+  // The counts the background review (or this screen) kept with each game.
+  for (size_t i = 0; i < games_.size() && i < gameMarks.size(); ++i) {
+    const data::ArchivedGame& g = games_[i];
+    const auto counts = g.id > 0 ? store.Counts(g.id, data::GameSignature(g), key) : std::nullopt;
+    if (gameMarks[i])
+      gameMarks[i]->text = counts ? "失误 " + std::to_string(counts->first) + " · 败着 " +
+                                        std::to_string(counts->second)
+                                  : "待复盘";
+  }
 }
 
 void ReviewScreen::TurnListPage(int by) {

@@ -164,6 +164,7 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   plat::Ref<plat::Text> progressText;
   plat::Ref<plat::GameObject> listPanel;
   std::array<plat::Ref<plat::Text>, kGameRows> gameRows;
+  std::array<plat::Ref<plat::Text>, kGameRows> gameMarks;  // the second line of each row
   plat::Ref<plat::Text> listEmpty;
   plat::Ref<plat::Text> listCaption;
   plat::Ref<plat::GameObject> exportDialog;

@@ -163,9 +163,14 @@ void BuildGameList(GameObject* canvas, ReviewScreen* s) {
   });
   for (int i = 0; i < ReviewScreen::kGameRows; ++i) {
     Text* row = AddText("Row_" + std::to_string(i), panel, {0, 310 - 64 * static_cast<float>(i)},
-                        {600, 56}, "", 22, kInk, TextAnchor::MiddleLeft);
+                        {600, 56}, "", 22, kInk, TextAnchor::UpperLeft);
     row->raycastTarget = true;
     s->gameRows[static_cast<size_t>(i)] = row;
+    // The second line of a kept game's row: its counts of 失误 and 败着 once reviewed.
+    Text* marks = AddText("Marks", row->gameObject(), {0, -16}, {600, 24}, "", 18,
+                          Color{0.6f, 0.2f, 0.1f, 1}, TextAnchor::MiddleLeft);
+    marks->raycastTarget = false;
+    s->gameMarks[static_cast<size_t>(i)] = marks;
   }
   s->listEmpty = AddLabel("Empty", panel, {0, 100}, {600, 120}, "还没有下完的对局", 28, kInk);
   GameObject* up = Button("PageUp", panel, {-220, -380}, "上一页");

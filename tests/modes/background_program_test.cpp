@@ -1,0 +1,130 @@
+// The background review through the whole program: a real `xiangqi` process under the scripted
+// driver, on a data folder whose games table holds a long game not reviewed yet. The review
+// starts in the menu; a game against the computer is started in the middle of it; the log shows
+// the review stopped before the table's scene and never searching while the computer thinks, and
+// going on with the same game once the player is back in the menu, to its end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/game_archive.h"
+#include "engine/notation.h"
+#include "platform/services/system.h"
+
+namespace background_program_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `plies` legal moves from the opening, each one of the position's moves picked by its index.
+std::string SomeGame(int plies) {
+  xq::Chalgorithm engine;
+  engine.initZobrist();
+  engine.Startup();
+  std::string out;
+  for (int ply = 0; ply < plies; ++ply) {
+    int mvs[xq::MAX_GEN_MOVES];
+    const int n = engine.GenerateMoves(mvs);
+    for (int k = 0; k < n; ++k) {
+      const int mv = mvs[(ply * 7 + k) % n];
+      if (!engine.MakeMove(mv)) continue;
+      if (!out.empty()) out += " ";
+      out += xq::notation::MoveToText(mv);
+      break;
+    }
+  }
+  return out;
+}
+
+// From the menu, a game with Red against the computer, one move and its answer, and back home;
+// then long enough in the menu for the review to finish.
+constexpr const char* kScript = R"(wait 2.2
+wait 0.1
+tap AIBtn
+wait 1.5
+tap-path Canvas/AILevelPanel/LevelFrame/FIRST_Toggle/Toggle1
+tap OnClickStart
+wait 1
+tap ImagePos_10_10
+tap ImagePos_7_10
+wait 4
+tap exit
+tap BtnSure
+wait 1.5
+expect-active AIBtn 1
+wait 30
+)";
+
+TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
+  const fs::path folder =
+      fs::path(testing::TempDir()) / ("xq_background_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "data");
+  {
+    data::GameArchive archive((folder / "data" / data::GameArchive::kFileName).string());
+    data::ArchivedGame game;
+    game.mode = 2;
+    // Longer than the stay at the table in frames (one position lands a frame), so a review
+    // that went on there would still be searching when the computer thinks.
+    game.moves = SomeGame(400);
+    data::NamePlayers(game, 2, -1);
+    ASSERT_TRUE(archive.Add(game));
+  }
+  std::ofstream(folder / "run.script") << kScript;
+  const std::string command = std::string(XQ_GAME_BINARY) + " --headless --verbose --script " +
+                              (folder / "run.script").string() + " --data-dir " +
+                              (folder / "data").string() + " --scene Scenes/MenuScene 2>&1";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+  fs::remove_all(folder);
+
+  // The log, line by line: the review's search runs from "开始"/"继续" to "暂停"/"完成"; the
+  // computer's from "AI深度" to "GetResult".
+  std::istringstream lines(out);
+  std::string line;
+  bool reviewing = false, thinking = false;
+  int starts = 0, pauses = 0, resumes = 0, done = 0, searches = 0;
+  std::string trace;  // the lines read, for a failure's message
+  while (std::getline(lines, line)) {
+    if (line.find("后台复盘") != std::string::npos || line.find("AI深度") != std::string::npos ||
+        line.find("GetResult") != std::string::npos)
+      trace += line + "\n";
+    if (line.find("后台复盘: 开始") != std::string::npos ||
+        line.find("后台复盘: 继续") != std::string::npos) {
+      EXPECT_FALSE(thinking) << "the review searched while the computer thought:\n" << trace;
+      reviewing = true;
+      (line.find("开始") != std::string::npos ? starts : resumes)++;
+    } else if (line.find("后台复盘: 暂停") != std::string::npos) {
+      reviewing = false;
+      ++pauses;
+    } else if (line.find("后台复盘: 完成") != std::string::npos) {
+      reviewing = false;
+      ++done;
+    } else if (line.find("AI深度") != std::string::npos) {
+      EXPECT_FALSE(reviewing) << "the computer thought while the review searched:\n" << trace;
+      thinking = true;
+      ++searches;
+    } else if (line.find("GetResult") != std::string::npos) {
+      thinking = false;
+    }
+  }
+  EXPECT_GE(searches, 1) << "the computer answered";
+  EXPECT_EQ(starts, 1);
+  EXPECT_GE(pauses, 1) << "it was in the middle of the game when the table came";
+  EXPECT_GE(resumes, 1) << "and went on with it after";
+  EXPECT_EQ(done, 1) << trace;
+}
+
+}  // namespace
+}  // namespace background_program_test

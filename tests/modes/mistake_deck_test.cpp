@@ -1,0 +1,413 @@
+// The mistake deck on real SQLite files and the real engine: the cards of games with a known
+// blunder, the spaced schedule across restarts on the virtual clock, a damaged file put aside,
+// the background review in a world of scenes (where it runs, where it stops, never twice), and
+// the deck screen playing a card.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/game_archive.h"
+#include "data/review_store.h"
+#include "engine/notation.h"
+#include "modes/background_review.h"
+#include "modes/mistake_deck.h"
+#include "modes/mistake_deck_screen.h"
+#include "platform/media/resources.h"
+#include "platform/scene/application.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+#include "platform/services/prefs.h"
+#include "platform/services/system.h"
+#include "profile/define_data.h"
+
+namespace mistake_deck_test {
+namespace {
+
+namespace fs = std::filesystem;
+using plat::GameObject;
+using xq::notation::MoveToText;
+using xq::notation::TextToMove;
+
+// Red leaves the chariot on a7 to the horse in move 3; Black takes it in move 4.
+constexpr const char* kChariotFen = "2bakab1r/9/2n6/4p4/9/9/4P4/9/9/R1BAKAB2 w";
+constexpr const char* kChariotMoves = "e4e5 i10h10 a1a7 c8a7 e1e2";
+// Red mates with the rook to f6 and plays it to i7 instead; Black mates in one.
+constexpr const char* kMateFen = "5kb2/4P4/4P4/9/8R/8R/7CC/9/2pr1p2c/4K4 w";
+constexpr const char* kMateMoves = "i6i7 f2f1";
+
+// 2027-01-04 12:00 local time: far from midnight, so a day later is the next calendar day.
+int64_t Noon() {
+  std::tm tm{};
+  tm.tm_year = 127;
+  tm.tm_mon = 0;
+  tm.tm_mday = 4;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+class DeckTest : public testing::Test {
+ public:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::path(testing::TempDir()) /
+              ("mistake_deck_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    plat::SetDataFolder(folder_.string());
+    plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
+    plat::SetAssetFolder(XQ_ASSET_DIR);
+    plat::InstallMediaHooks();
+    xq::Chalgorithm::SetRandomSeed(7);
+    DefineData::ResetHandOver();
+    review::SetDeckClockStart(Noon());
+  }
+  void TearDown() override {
+    review::SetDeckClockStart(0);
+    plat::PlayerPrefs::Close();
+    plat::SetDataFolder("");
+    fs::remove_all(folder_);
+  }
+
+  // A kept game of `mode` with the player on `side`.
+  data::ArchivedGame Keep(const std::string& fen, const std::string& moves, int side,
+                          int mode = 1) {
+    data::ArchivedGame g;
+    g.mode = mode;
+    g.startFen = fen;
+    g.moves = moves;
+    data::NamePlayers(g, mode, side);
+    g.result = 3;
+    EXPECT_TRUE(data::GameArchive::OfDataFolder().Add(g));
+    return g;
+  }
+
+  // Every position of the game scored as the review scores it.
+  static std::vector<review::PositionScore> Scores(const review::ReviewGame& game) {
+    xq::Chalgorithm engine;
+    engine.initZobrist();
+    std::vector<review::PositionScore> out;
+    for (int ply = 0; ply <= game.Plies(); ++ply) {
+      EXPECT_TRUE(review::SetUpPosition(engine, game, ply));
+      out.push_back(review::ScorePosition(engine));
+    }
+    return out;
+  }
+
+  // `plies` legal moves from the opening, each one of the position's moves picked by its index.
+  static std::string SomeGame(int plies) {
+    xq::Chalgorithm engine;
+    engine.initZobrist();
+    engine.Startup();
+    std::string out;
+    for (int ply = 0; ply < plies; ++ply) {
+      int mvs[xq::MAX_GEN_MOVES];
+      const int n = engine.GenerateMoves(mvs);
+      for (int k = 0; k < n; ++k) {
+        const int mv = mvs[(ply * 7 + k) % n];
+        if (!engine.MakeMove(mv)) continue;
+        if (!out.empty()) out += " ";
+        out += MoveToText(mv);
+        break;
+      }
+    }
+    return out;
+  }
+
+  fs::path folder_;
+};
+
+// ---- Cards of known blunders ----
+
+TEST_F(DeckTest, AKnownBlunderYieldsExactlyItsCardWithTheBetterMove) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    const char* moves;
+    int playerSide;
+    std::vector<int> plies;  // the cards' moves, by index
+    const char* better;      // the engine's move in the first card's position
+  };
+  const Case cases[] = {
+      {"a chariot left hanging", kChariotFen, kChariotMoves, 0, {2}, nullptr},
+      {"the opponent's blunder is no card", kChariotFen, kChariotMoves, 1, {}, nullptr},
+      {"two players: both sides' moves", kChariotFen, kChariotMoves, -1, {2}, nullptr},
+      {"a mate in one missed", kMateFen, kMateMoves, 0, {0}, "i6f6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const data::ArchivedGame kept = Keep(c.fen, c.moves, c.playerSide);
+    auto game = review::ReviewGame::FromText(c.fen, c.moves);
+    ASSERT_TRUE(game);
+    const auto scores = Scores(*game);
+    const auto cards = review::CardsOfReview(kept, *game, scores);
+    ASSERT_EQ(cards.size(), c.plies.size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+      const data::DeckCard& card = cards[i];
+      const int ply = c.plies[i];
+      EXPECT_EQ(card.ply, ply);
+      EXPECT_EQ(card.played, game->moves[static_cast<size_t>(ply)]);
+      EXPECT_EQ(card.better, scores[static_cast<size_t>(ply)].bestMove);
+      EXPECT_NE(card.better, card.played);
+      EXPECT_EQ(card.reply, scores[static_cast<size_t>(ply) + 1].bestMove);
+      EXPECT_EQ(card.gameId, kept.id);
+      // The position before the move, with its side to move.
+      xq::Chalgorithm engine;
+      engine.initZobrist();
+      review::SetUpPosition(engine, *game, ply);
+      EXPECT_EQ(card.fen, engine.ToFEN());
+      if (c.better) {
+        EXPECT_EQ(MoveToText(card.better), c.better);
+      }
+    }
+    if (std::string(c.name) == "a chariot left hanging") {
+      // The chariot is saved: it leaves a7's file (the horse on c8 takes on a7).
+      ASSERT_EQ(cards.size(), 1u);
+      EXPECT_EQ(cards[0].mark, "败着");
+      EXPECT_EQ(MoveToText(cards[0].reply), "c8a7");
+    }
+  }
+}
+
+TEST_F(DeckTest, KeptReviewsAreFoundByTheirGameAndJudgementOnly) {
+  const data::ArchivedGame kept = Keep(kChariotFen, kChariotMoves, 0);
+  auto game = review::ReviewGame::FromText(kChariotFen, kChariotMoves);
+  const auto scores = Scores(*game);
+  ASSERT_TRUE(review::KeepReview(kept, *game, scores, review::DeckToday()));
+  const auto back = review::StoredScores(kept);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), scores.size());
+  for (size_t i = 0; i < scores.size(); ++i) {
+    EXPECT_EQ((*back)[i].value, scores[i].value);
+    EXPECT_EQ((*back)[i].bestMove, scores[i].bestMove);
+  }
+  data::ReviewStore& store = data::ReviewStore::OfDataFolder();
+  const auto counts = store.Counts(kept.id, data::GameSignature(kept), review::JudgementKey());
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->second, 1);  // the chariot
+  // Another judgement, or another game given the same row later, finds nothing.
+  EXPECT_FALSE(store.Find(kept.id, data::GameSignature(kept), "rules0-depth1"));
+  data::ArchivedGame other = kept;
+  other.playedAt = "2030-01-01 00:00:00";
+  EXPECT_FALSE(review::StoredScores(other));
+  EXPECT_EQ(store.AllCards().size(), 1u);
+}
+
+// ---- The schedule ----
+
+TEST_F(DeckTest, PassesMoveACardAlongItsScheduleAndAFailStartsItAgainAcrossRestarts) {
+  plat::Application app;  // the virtual clock DeckToday reads
+  const int64_t day0 = review::DeckToday();
+  EXPECT_EQ(day0, review::LocalDay(Noon()));
+  const fs::path path = folder_ / "deck.db";
+  data::DeckCard card;
+  card.fen = "5kb2/4P4/4P4/9/8R/8R/7CC/9/2pr1p2c/4K4 w";
+  card.played = TextToMove("i6i7");
+  card.better = TextToMove("i6f6");
+  card.mark = "漏杀";
+  card.gameId = 1;
+  {
+    data::ReviewStore store(path.string());
+    ASSERT_TRUE(store.AddCard(card, day0));
+    ASSERT_EQ(store.DueCount(day0), 1);
+  }
+  // Each step: the answer on that day, the days until the card is due again (0: learned).
+  struct Step {
+    bool passed;
+    int comesBackIn;
+  };
+  const Step steps[] = {{true, 1}, {true, 3},  {false, 1}, {true, 1}, {true, 3},
+                        {true, 7}, {true, 21}, {true, 60}, {true, 0}};
+  int64_t id = 0;
+  for (const Step& step : steps) {
+    // A restart: the file opened afresh.
+    data::ReviewStore store(path.string());
+    const int64_t today = review::DeckToday();
+    const auto due = store.Due(today);
+    ASSERT_EQ(due.size(), 1u) << "day " << today - day0;
+    id = due[0].id;
+    EXPECT_EQ(due[0].fen, card.fen);
+    const auto after = store.Answer(id, step.passed, today);
+    ASSERT_TRUE(after);
+    if (step.comesBackIn == 0) {
+      EXPECT_TRUE(after->learned);
+      break;
+    }
+    EXPECT_EQ(after->due, today + step.comesBackIn);
+    // Not due again before its day, on the virtual clock.
+    if (step.comesBackIn > 1) {
+      app.time().RunFrame(86400.0 * (step.comesBackIn - 1));
+      EXPECT_EQ(store.DueCount(review::DeckToday()), 0);
+    }
+    app.time().RunFrame(86400.0);
+  }
+  data::ReviewStore store(path.string());
+  EXPECT_EQ(store.DueCount(review::DeckToday() + 1000), 0);  // learned: out of the deck
+  ASSERT_TRUE(store.Card(id));                               // but kept
+}
+
+TEST_F(DeckTest, OnePositionIsOneCardAndTheSameMistakeElsewhereBringsItBack) {
+  data::ReviewStore store((folder_ / "deck.db").string());
+  data::DeckCard card;
+  card.fen = kMateFen;
+  card.played = TextToMove("i6i7");
+  card.better = TextToMove("i6f6");
+  card.gameId = 1;
+  card.gameSig = "a";
+  ASSERT_TRUE(store.AddCard(card, 100));
+  const int64_t id = store.Due(100)[0].id;
+  store.Answer(id, true, 100);  // due on day 101
+  // The same game scored again (another judgement) keeps its schedule.
+  ASSERT_TRUE(store.AddCard(card, 100));
+  EXPECT_EQ(store.DueCount(100), 0);
+  // Another game with a mistake in the same position: still one card, back today, and the
+  // newer game's move.
+  card.gameId = 2;
+  card.gameSig = "b";
+  card.played = TextToMove("i6i8");
+  ASSERT_TRUE(store.AddCard(card, 100));
+  ASSERT_EQ(store.AllCards().size(), 1u);
+  const auto due = store.Due(100);
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].step, 0);
+  EXPECT_EQ(due[0].gameId, 2);
+  EXPECT_EQ(MoveToText(due[0].played), "i6i8");
+}
+
+TEST_F(DeckTest, ADamagedFileIsPutAsideAndThePlayerTold) {
+  const fs::path path = folder_ / data::ReviewStore::kFileName;
+  std::ofstream(path) << std::string(8192, 'x');
+  data::ReviewStore store(path.string());
+  EXPECT_TRUE(store.IsBackedByFile());
+  EXPECT_EQ(store.TakeNotice(), data::ReviewStore::kDamagedNotice);
+  EXPECT_EQ(store.TakeNotice(), "");  // once
+  bool aside = false;
+  for (const auto& entry : fs::directory_iterator(folder_))
+    aside |= entry.path().filename().string().rfind("reviews.db.corrupt-", 0) == 0;
+  EXPECT_TRUE(aside);
+  data::DeckCard card;
+  card.fen = kMateFen;
+  EXPECT_TRUE(store.AddCard(card, 1));
+}
+
+// ---- The background review among scenes ----
+
+class BackgroundTest : public DeckTest {
+ public:
+  void SetUp() override {
+    DeckTest::SetUp();
+    for (const char* name : {"Scenes/MenuScene", "Scenes/GameScene"})
+      plat::SceneManager::Register(name, [](plat::Scene&) { GameObject::Create("Canvas"); });
+    bg = review::BackgroundReview::Install();
+  }
+  void Load(const char* scene) {
+    plat::SceneManager::LoadScene(scene);
+    app.Frame();
+  }
+  // Frames (of 1/60 s) until `done`, at most `limit`.
+  template <class F>
+  bool RunUntil(F done, int limit = 2000) {
+    for (int i = 0; i < limit && !done(); ++i) app.Frame(1.0 / 60);
+    return done();
+  }
+  plat::Application app;
+  review::BackgroundReview* bg = nullptr;
+};
+
+TEST_F(BackgroundTest, AKeptGameIsReviewedInTheMenuOnceAndNeverBesideTheTable) {
+  const data::ArchivedGame kept = Keep(kChariotFen, kChariotMoves, 0);
+  // A review kept under another judgement is stale: the game is scored again.
+  data::ReviewStore::OfDataFolder().Keep(kept.id, data::GameSignature(kept), "rules0", {});
+  Load("Scenes/GameScene");
+  app.RunFor(5);
+  EXPECT_EQ(bg->PositionsScored(), 0);
+  EXPECT_FALSE(bg->Searching());
+
+  Load("Scenes/MenuScene");
+  app.RunFor(review::BackgroundReview::kSettleSeconds * 0.9);
+  EXPECT_FALSE(bg->Searching()) << "it waits for the menu to settle";
+  ASSERT_TRUE(RunUntil([&] { return bg->GamesReviewed() == 1; }));
+  EXPECT_EQ(bg->PositionsScored(), 6);
+  EXPECT_TRUE(review::StoredScores(kept));
+  EXPECT_EQ(data::ReviewStore::OfDataFolder().DueCount(review::DeckToday()), 1);
+
+  // Reviewed once: never scored again, in this run or the next scene.
+  Load("Scenes/GameScene");
+  Load("Scenes/MenuScene");
+  app.RunFor(5);
+  EXPECT_EQ(bg->PositionsScored(), 6);
+  EXPECT_EQ(bg->GamesReviewed(), 1);
+}
+
+TEST_F(BackgroundTest, AGameSceneStopsItInTheMiddleAndTheMenuResumesIt) {
+  // A long game, legal by its making.
+  const std::string moves = SomeGame(24);
+  const data::ArchivedGame kept = Keep("", moves, 0);
+  auto game = review::ReviewGame::FromText("", moves);
+  ASSERT_TRUE(game) << "the moves are legal";
+  Load("Scenes/MenuScene");
+  ASSERT_TRUE(RunUntil([&] { return bg->PositionsScored() >= 5; }));
+  ASSERT_TRUE(bg->Searching());
+  Load("Scenes/GameScene");
+  // Stopped at the switch, before the table's scene was built.
+  EXPECT_FALSE(bg->Searching());
+  const int scored = bg->PositionsScored();
+  app.RunFor(3);
+  EXPECT_EQ(bg->PositionsScored(), scored);
+  Load("Scenes/MenuScene");
+  ASSERT_TRUE(RunUntil([&] { return bg->GamesReviewed() == 1; }));
+  // Every position landed once: the one stopped was scored again from its start.
+  EXPECT_EQ(bg->PositionsScored(), game->Plies() + 1);
+  EXPECT_TRUE(review::StoredScores(kept));
+}
+
+// ---- The deck screen ----
+
+TEST_F(BackgroundTest, TheDeckPlaysACardAndBooksTheAnswer) {
+  review::RegisterDeckScene();
+  const data::ArchivedGame kept = Keep(kMateFen, kMateMoves, 0, 3);
+  auto game = review::ReviewGame::FromText(kMateFen, kMateMoves);
+  ASSERT_TRUE(review::KeepReview(kept, *game, Scores(*game), review::DeckToday()));
+  // A second card whose game is gone: it keeps its position, and 看对局 is not offered.
+  data::DeckCard orphan;
+  orphan.fen = kChariotFen;
+  orphan.played = TextToMove("a1a7");
+  orphan.better = TextToMove("a1a2");
+  orphan.gameId = 99;
+  ASSERT_TRUE(data::ReviewStore::OfDataFolder().AddCard(orphan, review::DeckToday()));
+
+  review::OpenDeck("Scenes/MenuScene");
+  app.Frame();
+  app.Frame();
+  review::DeckScreen* deck = review::DeckScreen::Ins();
+  ASSERT_NE(deck, nullptr);
+  ASSERT_EQ(deck->CardsToday(), 2u);
+  EXPECT_EQ(deck->DueToday(), 2);
+  EXPECT_TRUE(deck->gameBtn->activeSelf());
+  EXPECT_FALSE(deck->PlayMove(TextToMove("i6i3"))) << "the rook on i5 is in the way";
+  ASSERT_TRUE(deck->PlayMove(TextToMove("i6f6")));
+  ASSERT_TRUE(RunUntil([&] { return deck->state() != review::DeckScreen::State::Judging; }));
+  EXPECT_EQ(deck->state(), review::DeckScreen::State::Passed);
+  EXPECT_EQ(deck->verdict->text, "正确");
+  EXPECT_EQ(deck->DueToday(), 1);
+
+  deck->NextCard();
+  EXPECT_EQ(deck->Current()->gameId, 99);
+  EXPECT_FALSE(deck->gameBtn->activeSelf());
+  ASSERT_TRUE(deck->PlayMove(TextToMove("a1a7")));
+  ASSERT_TRUE(RunUntil([&] { return deck->state() != review::DeckScreen::State::Judging; }));
+  EXPECT_EQ(deck->state(), review::DeckScreen::State::Failed);
+  EXPECT_NE(deck->ShownBetter(), 0);
+  EXPECT_EQ(MoveToText(deck->ShownReply()), "c8a7");
+  EXPECT_EQ(deck->DueToday(), 0);
+  EXPECT_FALSE(bg->Searching()) << "the deck scene has no background search";
+}
+
+}  // namespace
+}  // namespace mistake_deck_test
