@@ -153,6 +153,12 @@ void BackgroundReview::Update() {
     finished();
     return;
   }
+  // Scored meanwhile by the review screen: done.
+  if (hasGame_ && data::ReviewStore::OfDataFolder().Counts(game_.id, data::GameSignature(game_),
+                                                           JudgementKey())) {
+    hasGame_ = false;
+    paused_ = false;
+  }
   if (hasGame_) {
     if (paused_) plat::Log("后台复盘: 继续 " + std::to_string(game_.id));
   } else if (!nextGame()) {

@@ -18,6 +18,8 @@
 #include "modes/background_review.h"
 #include "modes/mistake_deck.h"
 #include "modes/mistake_deck_screen.h"
+#include "modes/review_screen.h"
+#include "ui/review_hook.h"
 #include "platform/media/resources.h"
 #include "platform/scene/application.h"
 #include "platform/scene/scene.h"
@@ -365,6 +367,41 @@ TEST_F(BackgroundTest, AGameSceneStopsItInTheMiddleAndTheMenuResumesIt) {
   // Every position landed once: the one stopped was scored again from its start.
   EXPECT_EQ(bg->PositionsScored(), game->Plies() + 1);
   EXPECT_TRUE(review::StoredScores(kept));
+}
+
+// ---- The review screen and the kept scores ----
+
+TEST_F(BackgroundTest, TheReviewOpensAKeptReviewAtOnceAndKeepsWhatItScores) {
+  review::RegisterReviewScene();
+  const data::ArchivedGame reviewed = Keep(kChariotFen, kChariotMoves, 0);
+  auto game = review::ReviewGame::FromText(kChariotFen, kChariotMoves);
+  const auto scores = Scores(*game);
+  ASSERT_TRUE(review::KeepReview(reviewed, *game, scores, review::DeckToday()));
+  const data::ArchivedGame fresh = Keep(kMateFen, kMateMoves, 0);
+
+  // Reviewed before: every mark at once, no search.
+  ui::OpenReview(ui::ReviewOf(reviewed, ""));
+  app.Frame();
+  review::ReviewScreen* screen = review::ReviewScreen::Ins();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->Runner().Finished());
+  EXPECT_FALSE(screen->Runner().Running());
+  EXPECT_EQ(screen->Runner().Verdict(2).mark, review::MoveMark::Blunder);
+  // The list counts it; the other game waits for its review.
+  screen->ShowList(0);
+  EXPECT_EQ(screen->gameMarks[1]->text, "失误 0 · 败着 1");
+  EXPECT_EQ(screen->gameMarks[0]->text, "待复盘");
+
+  // Scored here: kept, so the background review never scores it.
+  screen->OpenArchived(fresh);
+  ASSERT_TRUE(screen->Runner().Running());
+  app.Frame();
+  EXPECT_FALSE(bg->Searching()) << "held while the screen scores";
+  ASSERT_TRUE(RunUntil([&] { return screen->Runner().Finished(); }));
+  EXPECT_TRUE(review::StoredScores(fresh));
+  app.RunFor(5);
+  EXPECT_EQ(bg->PositionsScored(), 0);
+  EXPECT_EQ(data::ReviewStore::OfDataFolder().DueCount(review::DeckToday()), 2);
 }
 
 // ---- The deck screen ----
