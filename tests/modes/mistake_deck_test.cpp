@@ -19,7 +19,6 @@
 #include "modes/mistake_deck.h"
 #include "modes/mistake_deck_screen.h"
 #include "modes/review_screen.h"
-#include "ui/review_hook.h"
 #include "platform/media/resources.h"
 #include "platform/scene/application.h"
 #include "platform/scene/scene.h"
@@ -27,6 +26,7 @@
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
 #include "profile/define_data.h"
+#include "ui/review_hook.h"
 
 namespace mistake_deck_test {
 namespace {
