@@ -144,6 +144,7 @@ void DeckScreen::Start() {
   engine_->initZobrist();
   data::ReviewStore& store = data::ReviewStore::OfDataFolder();
   due_ = store.Due(DeckToday());
+  hasCards_ = !store.AllCards().empty();
   plat::Log("错题本: 今日 " + std::to_string(due_.size()) + " 题");
   ShowCard(0);
 }
@@ -298,8 +299,9 @@ void DeckScreen::redraw() {
   if (dueText) dueText->text = "今日待练 " + std::to_string(due) + " 题";
   if (empty) {
     empty->gameObject()->SetActive(!hasCard);
-    empty->text =
-        due_.empty() ? "今天没有要练的题\n对局里的失误和败着会记在这里" : "今天的题练完了";
+    // A deck with cards for later days has done today's; an empty one says what fills it.
+    empty->text = !due_.empty() || hasCards_ ? "今天的题练完了"
+                                             : "今天没有要练的题\n对局里的失误和败着会记在这里";
   }
   if (board) board->SetActive(hasCard);
   if (prompt) prompt->gameObject()->SetActive(hasCard);

@@ -104,6 +104,7 @@ class DeckScreen : public plat::Singleton_<DeckScreen> {
   int shownBetter_ = 0, shownReply_ = 0;
   bool flipped_ = false;
   bool gameKept_ = false;
+  bool hasCards_ = false;  // the deck holds cards, due today or not
   State state_ = State::Empty;
 };
 

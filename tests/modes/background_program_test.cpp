@@ -126,5 +126,34 @@ TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
   EXPECT_EQ(done, 1) << trace;
 }
 
+// A damaged reviews.db is put aside when the menu opens it, and the player is told at once by the
+// game's tip toast, as for a damaged profile.
+TEST(BackgroundProgram, ADamagedReviewFileIsPutAsideAndThePlayerTold) {
+  const fs::path folder =
+      fs::path(testing::TempDir()) / ("xq_background_damaged_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "data");
+  std::ofstream(folder / "data" / "reviews.db", std::ios::binary) << std::string(8192, '\x5a');
+  std::ofstream(folder / "run.script") << "wait 0.2\ndump Canvas\n";
+  const std::string command = std::string(XQ_GAME_BINARY) + " --headless --verbose --script " +
+                              (folder / "run.script").string() + " --data-dir " +
+                              (folder / "data").string() + " --scene Scenes/MenuScene 2>&1";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0) << out;
+  EXPECT_NE(out.find("PREFS: told the player: 错题本已损坏，已重新开始"), std::string::npos) << out;
+  EXPECT_NE(out.find("text=\"错题本已损坏，已重新开始\""), std::string::npos)
+      << "the tip on screen";
+  bool aside = false;
+  for (const auto& entry : fs::directory_iterator(folder / "data"))
+    aside |= entry.path().filename().string().rfind("reviews.db.corrupt-", 0) == 0;
+  EXPECT_TRUE(aside);
+  fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace background_program_test
