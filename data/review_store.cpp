@@ -214,6 +214,19 @@ bool ReviewStore::Keep(int64_t gameId, const std::string& gameSig, const std::st
   return false;
 }
 
+bool ReviewStore::KeepWithCards(int64_t gameId, const std::string& gameSig,
+                                const std::string& judgement, const StoredReview& review,
+                                const std::vector<DeckCard>& cards, int64_t today) {
+  if (!db_ || Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+  bool ok = true;
+  for (const DeckCard& card : cards) ok = ok && AddCard(card, today);
+  ok = ok && Keep(gameId, gameSig, judgement, review);
+  if (ok && Exec(db_, "COMMIT") == SQLITE_OK) return true;
+  Exec(db_, "ROLLBACK");
+  plat::LogError("ReviewStore: the review of game " + std::to_string(gameId) + " cannot be saved");
+  return false;
+}
+
 std::optional<StoredReview> ReviewStore::Find(int64_t gameId, const std::string& gameSig,
                                               const std::string& judgement) const {
   Statement st(db_,

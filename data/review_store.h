@@ -97,6 +97,10 @@ class ReviewStore {
   // Reviews
   bool Keep(int64_t gameId, const std::string& gameSig, const std::string& judgement,
             const StoredReview& review);
+  // A game's review and its cards (AddCard on `today`) in one transaction: all or nothing, and
+  // one sync of the file however many cards.
+  bool KeepWithCards(int64_t gameId, const std::string& gameSig, const std::string& judgement,
+                     const StoredReview& review, const std::vector<DeckCard>& cards, int64_t today);
   std::optional<StoredReview> Find(int64_t gameId, const std::string& gameSig,
                                    const std::string& judgement) const;
   // The counts alone (the games list).

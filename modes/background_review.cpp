@@ -123,8 +123,8 @@ bool BackgroundReview::nextGame() {
 }
 
 void BackgroundReview::finished() {
-  const std::vector<data::DeckCard> cards = CardsOfReview(game_, runner_.Game(), runner_.Scores());
-  const bool kept = KeepReview(game_, runner_.Game(), runner_.Scores(), DeckToday());
+  int cards = 0;
+  const bool kept = KeepReview(game_, runner_.Game(), runner_.Scores(), DeckToday(), &cards);
   int mistakes = 0, blunders = 0;
   for (int i = 0; i < runner_.Game().Plies(); ++i) {
     const MoveMark mark = runner_.Verdict(i).mark;
@@ -132,7 +132,7 @@ void BackgroundReview::finished() {
     blunders += mark == MoveMark::Blunder ? 1 : 0;
   }
   plat::Log("后台复盘: 完成 " + std::to_string(game_.id) + " 失误 " + std::to_string(mistakes) +
-            " 败着 " + std::to_string(blunders) + " 错题 " + std::to_string(cards.size()));
+            " 败着 " + std::to_string(blunders) + " 错题 " + std::to_string(cards));
   // A game that could not be kept is not scored again and again this run.
   if (!kept) unreadable_.insert(game_.id);
   ++gamesReviewed_;

@@ -73,7 +73,7 @@ std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game, const 
 }
 
 bool KeepReview(const data::ArchivedGame& game, const ReviewGame& moves,
-                const std::vector<PositionScore>& scores, int64_t today) {
+                const std::vector<PositionScore>& scores, int64_t today, int* cards) {
   if (game.id <= 0 || scores.size() != static_cast<size_t>(moves.Plies() + 1)) return false;
   data::StoredReview stored;
   for (const PositionScore& s : scores) stored.scores.push_back({s.value, s.bestMove, s.over});
@@ -85,13 +85,11 @@ bool KeepReview(const data::ArchivedGame& game, const ReviewGame& moves,
     stored.mistakes += mark == MoveMark::Mistake ? 1 : 0;
     stored.blunders += mark == MoveMark::Blunder ? 1 : 0;
   }
-  data::ReviewStore& store = data::ReviewStore::OfDataFolder();
-  bool ok = true;
-  for (const data::DeckCard& card : CardsOfReview(game, moves, scores))
-    ok = store.AddCard(card, today) && ok;
-  // The review row last: a game whose cards failed to be written is reviewed again.
-  ok = ok && store.Keep(game.id, data::GameSignature(game), JudgementKey(), stored);
-  return ok;
+  const std::vector<data::DeckCard> made = CardsOfReview(game, moves, scores);
+  if (cards) *cards = static_cast<int>(made.size());
+  // One transaction: a game whose cards could not be written is not marked reviewed.
+  return data::ReviewStore::OfDataFolder().KeepWithCards(game.id, data::GameSignature(game),
+                                                         JudgementKey(), stored, made, today);
 }
 
 std::optional<std::vector<PositionScore>> StoredScores(const data::ArchivedGame& game) {

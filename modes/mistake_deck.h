@@ -35,9 +35,10 @@ int64_t LocalDay(int64_t unixSeconds);
 std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game, const ReviewGame& moves,
                                           const std::vector<PositionScore>& scores);
 // Keeps the review of a kept game (a row of the games table) under the current judgement and adds
-// its cards on `today`. False when the game has no row or nothing could be written.
+// its cards on `today` (how many in `cards`). False when the game has no row or nothing could be
+// written.
 bool KeepReview(const data::ArchivedGame& game, const ReviewGame& moves,
-                const std::vector<PositionScore>& scores, int64_t today);
+                const std::vector<PositionScore>& scores, int64_t today, int* cards = nullptr);
 // The scores kept for `game` under the current judgement, one a position; nothing when it has not
 // been reviewed under it.
 std::optional<std::vector<PositionScore>> StoredScores(const data::ArchivedGame& game);

@@ -17,20 +17,24 @@
 // the exports folder's list, import), review_screen_parts.h (layout and helpers they share).
 //
 // The screen opens on the request left by ui::OpenReview; a request without moves opens the
-// list of kept games. The title names the game by its mode and opponent (ReviewFacts), on one
-// line: too long, it is set smaller and then cut with "…". The board shows position ply (after the
-// first ply moves), Red at the foot (Black when the request or the kept game says the player had
-// Black). When the move that led there is marked, a green arrow shows the engine's better move
-// (from the position before) and a red one the reply that punishes the move played. The back key
-// and 返回 go to the request's back scene.
+// list of kept games. A kept game reviewed before (by the background review or here) opens with
+// its kept scores and no search; one scored here is kept the same way (modes/mistake_deck.h).
+// The list's second line of a kept game gives its counts of 失误 and 败着 ("待复盘" before its
+// review); its 错题本 opens the mistake deck. The title names the game by its mode and opponent
+// (ReviewFacts), on one line: too long, it is set smaller and then cut with "…". The board shows
+// position ply (after the first ply moves), Red at the foot (Black when the request or the kept
+// game says the player had Black). When the move that led there is marked, a green arrow shows the
+// engine's better move (from the position before) and a red one the reply that punishes the move
+// played. The back key and 返回 go to the request's back scene.
 //
 // Objects (below "Canvas"): "Title", "BackBtn", "ListBtn", "Board" (pieces "Piece_0".. , the
 // markers "LastFrom" / "LastTo", the arrows "BetterArrow" / "ReplyArrow"), "Curve" (segments,
 // "Cursor", mark dots), "Verdict", "Notice", "MoveList/Content" (pooled rows, each named "Move_<n>"
 // after the move it shows, "Row_<i>" while unused), "PrevBtn", "NextBtn", "AnalyseBtn",
 // "ExportBtn", "Progress/Fill", "Progress/Text", the panel "GameList"
-// ("Caption", "Row_0".."Row_9", "PageUp", "PageDown", "CloseBtn", "FilesBtn", "PasteBtn",
-// "Empty") and the dialog "ExportDialog" ("NameInput", "Tip", "OkBtn", "CancelBtn").
+// ("Caption", "Row_0".."Row_9" each with its second line "Marks", "PageUp", "PageDown",
+// "CloseBtn", "FilesBtn", "PasteBtn", "DeckBtn", "Empty") and the dialog "ExportDialog"
+// ("NameInput", "Tip", "OkBtn", "CancelBtn").
 #pragma once
 
 #include <array>
