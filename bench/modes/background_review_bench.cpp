@@ -3,7 +3,8 @@
 //   BackgroundReview100   a kept 100-ply master game reviewed by the background review in the
 //                         menu, frames at 60 a second: wall time from its first search to the
 //                         game kept with its marks, the process's CPU over that time (the worker
-//                         and the main thread), the main thread's CPU per frame
+//                         and the main thread), the main thread's CPU per frame and the worst
+//                         frame's wall time (the one that writes the review, synced)
 //   TableBesideIt/0, /1   the two-player table's frames: a move tap's frame and an idle frame,
 //                         main-thread CPU; /0 without the background review, /1 with it in the
 //                         middle of that game when the table's scene came (it stops there, so
@@ -98,8 +99,11 @@ class World {
   // One frame of the window's 60 a second; the main thread's CPU it took.
   double Frame() {
     const double t0 = Cpu(CLOCK_THREAD_CPUTIME_ID);
+    const auto w0 = std::chrono::steady_clock::now();
     app.Frame();
     const double dt = Cpu(CLOCK_THREAD_CPUTIME_ID) - t0;
+    // The frame's own wall time too: a synced write waits without using the CPU.
+    lastWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     std::this_thread::sleep_for(std::chrono::microseconds(16667));
     return dt;
   }
@@ -110,6 +114,7 @@ class World {
 
   plat::Application app;
   review::BackgroundReview* bg = nullptr;
+  double lastWall = 0;
 
  private:
   std::filesystem::path folder_;
@@ -122,12 +127,13 @@ void BackgroundReview100(benchmark::State& state) {
     while (!world.bg->Searching()) world.Frame();  // the menu settles first
     const auto wall0 = std::chrono::steady_clock::now();
     const double cpu0 = Cpu(CLOCK_PROCESS_CPUTIME_ID);
-    double frameCpu = 0, worst = 0;
+    double frameCpu = 0, worst = 0, worstWall = 0;
     int frames = 0;
     while (world.bg->GamesReviewed() == 0 && frames < 60 * 120) {
       const double dt = world.Frame();
       frameCpu += dt;
       worst = std::max(worst, dt);
+      worstWall = std::max(worstWall, world.lastWall);
       ++frames;
     }
     const double wall =
@@ -137,6 +143,7 @@ void BackgroundReview100(benchmark::State& state) {
     state.counters["cpu_s"] = Cpu(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     state.counters["frame_cpu_us"] = 1e6 * frameCpu / std::max(frames, 1);
     state.counters["worst_frame_cpu_us"] = 1e6 * worst;
+    state.counters["worst_frame_wall_us"] = 1e6 * worstWall;
   }
 }
 BENCHMARK(BackgroundReview100)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
