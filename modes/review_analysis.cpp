@@ -259,9 +259,17 @@ MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, i
   return verdict;
 }
 
+bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played) {
+  if (!before.scored || !after.scored || played == 0) return false;
+  if (IsMateValue(before.value) || IsMateValue(after.value)) return true;
+  const MoveVerdict verdict = JudgeMove(before, after, played);
+  return verdict.mark != MoveMark::None || verdict.loss >= kSecondLookLoss;
+}
+
 std::string JudgementKey() {
-  return "rules" + std::to_string(kJudgementRules) + "-depth" + std::to_string(kReviewDepth) +
-         "-loss" + std::to_string(kInaccuracyLoss) + "/" + std::to_string(kMistakeLoss) + "/" +
+  return "rules" + std::to_string(kJudgementRules) + "-depth" + std::to_string(kReviewDepth) + "/" +
+         std::to_string(kSecondLookDepth) + "-look" + std::to_string(kSecondLookLoss) + "-loss" +
+         std::to_string(kInaccuracyLoss) + "/" + std::to_string(kMistakeLoss) + "/" +
          std::to_string(kBlunderLoss) + "-cap" + std::to_string(kLossCap) + "-mate" +
          std::to_string(kMateShortening);
 }

@@ -44,7 +44,12 @@ inline constexpr int kBlunderLoss = 180;
 // In a position lost by force, a move is marked only when the mate comes this many plies sooner.
 inline constexpr int kMateShortening = 4;
 // Raised whenever the way a move is judged changes without a constant above changing.
-inline constexpr int kJudgementRules = 2;
+inline constexpr int kJudgementRules = 3;
+// A move whose first look loses this much, is marked, or touches a mate on either side is
+// judged again from both positions searched to kSecondLookDepth (NeedsSecondLook): the first
+// look's horizon makes most false marks and hides most real ones.
+inline constexpr int kSecondLookLoss = 15;
+inline constexpr int kSecondLookDepth = 10;
 // Names everything the marks depend on (depth, thresholds, the rules' version): marks kept with a
 // game under another key are stale and the game is scored again.
 std::string JudgementKey();
@@ -104,6 +109,8 @@ struct MoveVerdict {
 // The verdict on `played`, made in the position scored `before`, leading to the one scored
 // `after`.
 MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, int played);
+// Whether the first look's verdict on `played` is worth a second, deeper look.
+bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played);
 // What the mark is called on the screen ("缓着", "失误", "败着"; "漏杀", "送杀"), empty for none.
 std::string MarkName(const MoveVerdict& verdict);
 

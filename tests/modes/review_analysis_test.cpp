@@ -3,6 +3,8 @@
 // and started again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -266,14 +268,21 @@ TEST_F(ReviewRunnerTest, ScoresEveryPositionAndResumesAfterCancel) {
   EXPECT_EQ(halves.Verdict(2).mark, MoveMark::None) << "not scored yet";
   queue.Drain();  // a post of the cancelled run is dropped
   EXPECT_EQ(halves.ScoredCount(), 2);
-  std::vector<int> order;
-  halves.onScored = [&](int ply) { order.push_back(ply); };
+  std::vector<int> order, again;
+  halves.onScored = [&](int ply) {
+    (std::find(order.begin(), order.end(), ply) == order.end() ? order : again).push_back(ply);
+  };
   ASSERT_TRUE(halves.Start(queue));
   while (halves.Running()) {
     ASSERT_TRUE(queue.WaitForExpected());
     queue.Drain();
   }
   EXPECT_EQ(order, (std::vector<int>{2, 3, 4, 5}));
+  // The chariot left hanging is looked at again, deeper, from both of its positions, before
+  // the runner goes on; a quiet move is not.
+  EXPECT_EQ(std::vector<int>(again.begin(), again.begin() + 2), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(halves.LookedAgain(2) && halves.LookedAgain(3));
+  EXPECT_FALSE(halves.LookedAgain(0));
   for (int i = 0; i < game->Plies(); ++i) {
     EXPECT_EQ(halves.Verdict(i).mark, whole.Verdict(i).mark) << i;
     EXPECT_EQ(halves.Verdict(i).betterMove, whole.Verdict(i).betterMove) << i;
