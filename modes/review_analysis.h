@@ -22,11 +22,13 @@
 //   blunder (败着) from kBlunderLoss;
 // a mate the mover had and let go (漏杀) and a mate the move let in (送杀) are always blunders.
 //
-// Bound. Every position is searched to kReviewDepth. A fixed depth, not a time, so the marks of a
-// game are the same on every machine and in every run (tests included); the search's own limits
-// still hold: no new iteration after one second, none past kSearchHardLimitMs (three seconds).
+// Bound. Every position is searched to kReviewDepth, a doubted move's two positions again to
+// kSecondLookDepth, each search bounded by depth and by kReviewNodes, never by the clock and with
+// no random spread at the root: the marks of a game are the same on every machine and in every
+// run (tests included). A search that reaches the node bound keeps its last finished iteration.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,8 @@
 namespace review {
 
 inline constexpr int kReviewDepth = 6;
+// About a second of one core in the Release build.
+inline constexpr uint64_t kReviewNodes = 8'000'000;
 inline constexpr int kLossCap = 1000;
 inline constexpr int kInaccuracyLoss = 40;
 inline constexpr int kMistakeLoss = 90;

@@ -131,6 +131,38 @@ TEST_F(ReviewJudgement, MateValuesAndForcedPositions) {
   EXPECT_EQ(MoveToText(one.bestMove), "e10e9");
 }
 
+namespace {
+int64_t g_fakeNow = 0;
+// A clock that runs ten seconds every time it is read: a search that watched it would stop at
+// once.
+int64_t RacingClock() {
+  return g_fakeNow += 10'000;
+}
+}  // namespace
+
+// The same position gets the same score and move whatever the random source and however slow
+// the machine: a review's search watches neither.
+TEST_F(ReviewJudgement, ScoresDoNotDependOnTheRandomSourceOrTheClock) {
+  auto game = ReviewGame::FromText("", "h3e3 h10g8 h1g3 i10h10 i1h1 b10c8 b1c3");
+  ASSERT_TRUE(game);
+  auto engine = std::make_unique<xq::Chalgorithm>();
+  engine->initZobrist();
+  std::vector<std::pair<int, int>> seen;
+  for (uint32_t seed : {1u, 99u, 12345u}) {
+    xq::Chalgorithm::SetRandomSeed(seed);
+    xq::Chalgorithm::SetTickCounter(seed == 12345u ? &RacingClock : nullptr);
+    ASSERT_TRUE(review::SetUpPosition(*engine, *game, game->Plies()));
+    const review::PositionScore score = review::ScorePosition(*engine, 7);
+    seen.emplace_back(score.value, score.bestMove);
+  }
+  xq::Chalgorithm::SetTickCounter(nullptr);
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[2], seen[0]);
+  // The game's own search keeps both: its bounds are back as they were.
+  EXPECT_TRUE(xq::Chalgorithm::GetSearchBounds().clock);
+  EXPECT_TRUE(xq::Chalgorithm::GetSearchBounds().rootNoise);
+}
+
 TEST(ReviewMarks, ThresholdsAndNames) {
   // Values for the mover before and (for the other side) after; played 1, best 2.
   struct Case {
