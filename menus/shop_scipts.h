@@ -6,8 +6,8 @@
 //       Tabs        ToggleChange, SelectMapBtn: the pages slide to x = -750 x page in 0.5 s
 //       Buying      ALLBtnFun (dispatch on the button's name), ShowTips, IsBuyFun
 //       Cool-downs  RecoveryTime* (rebuilt from the stored start times), WatchAdsDaoJiShi*
-//       Boards      updateShopbtn, boardButton, selectPad, MenuBtnFun (the preview): one of
-//                   each per row of the boards table (profile/board_skins.h), in its order
+//       Boards      updateShopbtn, boardButton, selectPad, MenuBtnFun (the preview); a card
+//                   and a button per row of the boards table (profile/board_skins.h)
 //       Closing     CloseBtnFun
 //     ShowBigPanl   the full-size board preview "prefabs/Shop/ShowBigPanl" (shop_templates.cpp)
 //     RegisterShopTemplates   both templates (shop_templates.cpp)
@@ -23,7 +23,8 @@
 //                         a Toggle whose children are Checkmark and the label "Text"
 //     Pages/MapParent     the three pages side by side, 750 apart
 //       page 0   AdGold1/AdGold2 (BuyTitle, P1AddGold1/2), Pack1..4 (P1BuyGold1..4)
-//       page 1   Boards/Content: Pad<n> for the n-th board of the table, the BuyPanl2Obj panels
+//       page 1   Boards/Viewport/Content (a vertical scroll view): Pad<n> for the n-th board
+//                of the table, the BuyPanl2Obj panels
 //                (0 caption, 1 the board's picture, its sprite, 2 the button P2Btn<n>: 0 its
 //                label, 1 the coin of the price), two a row; past two rows the page scrolls
 //       page 2   BuyHuiqi (P3Btn1), BuyTips (P3Btn2), AdHuiqi (P3Btn3), AdTips (P3Btn4)
