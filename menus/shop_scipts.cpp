@@ -340,10 +340,12 @@ void ShopScipts::buyWithConfirmation(const std::string& item, int price,
   // A later press replaces this action. The gold is tested again at the confirmation: a button
   // pressed while the dialog was open may have spent it.
   tips->OnClickCompleteCallBack = [this, tips, price, buy = std::move(buy)] {
-    std::function<void()> action = buy;  // the closure goes with the next line
+    // The closure goes with the line that clears it: what it holds is copied out first.
+    std::function<void()> action = buy;
     ShopScipts* shop = this;
+    const int cost = price;
     tips->OnClickCompleteCallBack = nullptr;
-    shop->PropOnePice = price;
+    shop->PropOnePice = cost;
     if (!shop->IsBuyFun()) return;
     action();
     shop->updateAllPropGold();
