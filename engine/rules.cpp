@@ -330,19 +330,22 @@ bool ChasedFrom(const Chalgorithm& pos, const uint8_t* boardAfter, int iLast, in
 }
 
 // The moves of the latest stretch that came round to a position seen before (the nearest earlier
-// one with the same side to move), and the board before them.
+// one with the same side to move), and the board before them. A stretch that opens with a move of
+// the side that has just moved is taken first: the ruling reads from the offender's move.
 void FindCycle(const Chalgorithm& pos, PerpetualRuling& ruling) {
   const int iEnd = pos.m_nHistory;  // index iEnd stands for the current position
   int iStart = iEnd;
   while (iStart - 1 >= 1 && Reversible(pos.m_mvHistory[iStart - 1])) iStart--;
   auto key = [&](int i) { return i == iEnd ? pos.m_pzobr.dwKey : pos.m_mvHistory[i].dwKey; };
   int iFrom = -1, iTo = -1;
-  for (int i = iEnd; i >= iStart && iFrom < 0; i--) {
-    for (int j = i - 2; j >= iStart && i - j <= PerpetualRuling::kMaxCycle; j -= 2) {
-      if (key(j) == key(i)) {
-        iFrom = j;
-        iTo = i;
-        break;
+  for (int pass = 0; pass < 2 && iFrom < 0; pass++) {
+    for (int i = iEnd - 1 + pass; i >= iStart && iFrom < 0; i -= 2) {
+      for (int j = i - 2; j >= iStart && i - j <= PerpetualRuling::kMaxCycle; j -= 2) {
+        if (key(j) == key(i)) {
+          iFrom = j;
+          iTo = i;
+          break;
+        }
       }
     }
   }

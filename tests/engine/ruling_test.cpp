@@ -2,6 +2,7 @@
 // the same all along, and which moves came round again. It must agree with IsViolation after
 // every move and leave the position as it found it.
 #include <cstring>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,8 +48,12 @@ struct Case {
   int moverKind, opponentKind;
   const char* moverChaser;  // squares of a chase, "" for none
   const char* moverTarget;
-  const char* cycle;  // the moves that came round again
+  const char* cycle;  // the moves that came round again, from the offender's
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RulingTest : public testing::TestWithParam<Case> {};
 
@@ -89,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The red chariot checks from d5 and e5 while the black general steps between.
         Case{"RedChecks", "4k4/9/9/9/9/3R5/9/9/9/5K3 w",
              Repeat("d5e5 e10d10 e5d5 d10e10", 3) + "d5e5", 0, kCheck, kNone, "", "",
-             "e10d10 e5d5 d10e10 d5e5"},
+             "d5e5 e10d10 e5d5 d10e10"},
         // The black chariot chases the red horse between b3 and d2.
         Case{"BlackChasesAHorse", "4k4/9/9/1r7/9/9/9/1N7/9/5K3 w", Repeat("b3d2 b7d7 d2b3 d7b7", 4),
-             1, kChase, kNone, "b7", "b3", "b3d2 b7d7 d2b3 d7b7"},
+             1, kChase, kNone, "b7", "b3", "d7b7 b3d2 b7d7 d2b3"},
         // Two chariots on one file, each attacking the other after every move.
         Case{"BothChariotsChase", "4k4/9/9/9/r8/9/9/9/R8/3K5 w", Repeat("a2a3 a6a7 a3a2 a7a6", 4),
-             1, kChase, kChase, "a6", "a2", "a2a3 a6a7 a3a2 a7a6"},
+             1, kChase, kChase, "a6", "a2", "a7a6 a2a3 a6a7 a3a2"},
         // Kings walking to and fro: a repetition, but no rule is broken and nothing is said.
         Case{"QuietCycle", "3k5/9/9/9/9/9/9/9/9/5K3 w", Repeat("f1f2 d10d9 f2f1 d9d10", 4), 1,
              kNone, kNone, "", "", ""}),
