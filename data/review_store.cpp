@@ -63,9 +63,19 @@ struct Statement {
 
 std::string ScoresText(const std::vector<StoredScore>& scores) {
   std::string out;
+  auto add = [&out](char sep, int v) {
+    out += sep;
+    out += std::to_string(v);
+  };
   for (const StoredScore& s : scores) {
     if (!out.empty()) out += ';';
-    out += std::to_string(s.value) + "," + std::to_string(s.bestMove) + "," + (s.over ? "1" : "0");
+    out += std::to_string(s.value);
+    add(',', s.bestMove);
+    add(',', s.over ? 1 : 0);
+    if (!s.deep) continue;
+    add(',', s.deepValue);
+    add(',', s.deepBest);
+    add(',', s.deepOver ? 1 : 0);
   }
   return out;
 }
@@ -82,6 +92,15 @@ std::optional<std::vector<StoredScore>> ScoresOf(const std::string& text) {
     if (!(one >> s.value >> c1 >> s.bestMove >> c2 >> over) || c1 != ',' || c2 != ',')
       return std::nullopt;
     s.over = over != 0;
+    char c3 = 0, c4 = 0, c5 = 0;
+    if (one >> c3) {
+      int deepOver = 0;
+      if (c3 != ',' || !(one >> s.deepValue >> c4 >> s.deepBest >> c5 >> deepOver) || c4 != ',' ||
+          c5 != ',')
+        return std::nullopt;
+      s.deep = true;
+      s.deepOver = deepOver != 0;
+    }
     out.push_back(s);
   }
   return out;

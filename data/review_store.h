@@ -12,7 +12,8 @@
 //     GameSignature   what tells a kept game from another that took its row later
 //
 // Table "reviews": game_id integer, game_sig text (GameSignature), judgement text (the review's
-// key: depth, thresholds, rules), scores text ("value,best,over" a position, ";" between two),
+// key: depth, thresholds, rules), scores text ("value,best,over" a position, followed by
+// ",value,best,over" of its second look where one was taken; ";" between two positions),
 // mistakes and blunders integer; one row per game and judgement. Marks kept under another
 // judgement are stale: the game is scored again and gets a row of its own.
 //
@@ -51,6 +52,10 @@ struct StoredScore {
   int value = 0;
   int bestMove = 0;
   bool over = false;
+  // The second look, deeper, where the review took one.
+  bool deep = false;
+  int deepValue = 0, deepBest = 0;
+  bool deepOver = false;
 };
 
 struct StoredReview {

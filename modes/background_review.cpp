@@ -124,7 +124,7 @@ bool BackgroundReview::nextGame() {
 
 void BackgroundReview::finished() {
   int cards = 0;
-  const bool kept = KeepReview(game_, runner_.Game(), runner_.Scores(), DeckToday(), &cards);
+  const bool kept = KeepReview(game_, runner_, DeckToday(), &cards);
   int mistakes = 0, blunders = 0;
   for (int i = 0; i < runner_.Game().Plies(); ++i) {
     const MoveMark mark = runner_.Verdict(i).mark;

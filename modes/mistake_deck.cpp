@@ -39,10 +39,11 @@ int64_t DeckToday() {
   return LocalDay(g_clockStart + elapsed);
 }
 
-std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game, const ReviewGame& moves,
-                                          const std::vector<PositionScore>& scores) {
+std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game,
+                                          const ReviewRunner& review) {
   std::vector<data::DeckCard> cards;
-  if (scores.size() != static_cast<size_t>(moves.Plies() + 1)) return cards;
+  const ReviewGame& moves = review.Game();
+  if (!review.Finished()) return cards;
   auto engine = std::make_unique<xq::Chalgorithm>();
   engine->initZobrist();
   engine->Startup();
@@ -51,15 +52,17 @@ std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game, const 
   for (int i = 0; i < moves.Plies(); ++i) {
     const int mv = moves.moves[static_cast<size_t>(i)];
     const int mover = SideToMoveAt(moves, i);
-    const MoveVerdict v =
-        JudgeMove(scores[static_cast<size_t>(i)], scores[static_cast<size_t>(i) + 1], mv);
+    const MoveVerdict v = review.Verdict(i);
     if ((v.mark == MoveMark::Mistake || v.mark == MoveMark::Blunder) && v.betterMove != 0 &&
         IsPlayersMove(game, mover)) {
+      // The value the better move keeps, from the look the verdict was made from.
+      const bool deep = review.LookedAgain(i) && review.LookedAgain(i + 1);
       data::DeckCard card;
       card.fen = xq::Chalgorithm::BoardToFEN(engine->ucpcSquares, mover);
       card.played = mv;
       card.better = v.betterMove;
-      card.betterValue = scores[static_cast<size_t>(i)].value;
+      card.betterValue =
+          deep ? review.DeepScores()[static_cast<size_t>(i)].value : review.Score(i).value;
       card.reply = v.punishingReply;
       card.mark = MarkName(v);
       card.gameId = game.id;
@@ -72,41 +75,48 @@ std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game, const 
   return cards;
 }
 
-bool KeepReview(const data::ArchivedGame& game, const ReviewGame& moves,
-                const std::vector<PositionScore>& scores, int64_t today, int* cards) {
-  if (game.id <= 0 || scores.size() != static_cast<size_t>(moves.Plies() + 1)) return false;
+bool KeepReview(const data::ArchivedGame& game, const ReviewRunner& review, int64_t today,
+                int* cards) {
+  const ReviewGame& moves = review.Game();
+  if (game.id <= 0 || !review.Finished()) return false;
   data::StoredReview stored;
-  for (const PositionScore& s : scores) stored.scores.push_back({s.value, s.bestMove, s.over});
+  for (int ply = 0; ply <= moves.Plies(); ++ply) {
+    const PositionScore& s = review.Score(ply);
+    const PositionScore& d = review.DeepScores()[static_cast<size_t>(ply)];
+    stored.scores.push_back({s.value, s.bestMove, s.over, d.scored, d.value, d.bestMove, d.over});
+  }
   for (int i = 0; i < moves.Plies(); ++i) {
-    const MoveMark mark =
-        JudgeMove(scores[static_cast<size_t>(i)], scores[static_cast<size_t>(i) + 1],
-                  moves.moves[static_cast<size_t>(i)])
-            .mark;
+    const MoveMark mark = review.Verdict(i).mark;
     stored.mistakes += mark == MoveMark::Mistake ? 1 : 0;
     stored.blunders += mark == MoveMark::Blunder ? 1 : 0;
   }
-  const std::vector<data::DeckCard> made = CardsOfReview(game, moves, scores);
+  const std::vector<data::DeckCard> made = CardsOfReview(game, review);
   if (cards) *cards = static_cast<int>(made.size());
   // One transaction: a game whose cards could not be written is not marked reviewed.
   return data::ReviewStore::OfDataFolder().KeepWithCards(game.id, data::GameSignature(game),
                                                          JudgementKey(), stored, made, today);
 }
 
-std::optional<std::vector<PositionScore>> StoredScores(const data::ArchivedGame& game) {
+std::optional<KeptScores> StoredScores(const data::ArchivedGame& game) {
   if (game.id <= 0) return std::nullopt;
   auto stored =
       data::ReviewStore::OfDataFolder().Find(game.id, data::GameSignature(game), JudgementKey());
   if (!stored) return std::nullopt;
-  std::vector<PositionScore> scores;
+  KeptScores kept;
   for (const data::StoredScore& s : stored->scores) {
-    PositionScore p;
-    p.scored = true;
-    p.value = s.value;
-    p.bestMove = s.bestMove;
-    p.over = s.over;
-    scores.push_back(p);
+    PositionScore first, deep;
+    first.scored = true;
+    first.value = s.value;
+    first.bestMove = s.bestMove;
+    first.over = s.over;
+    deep.scored = s.deep;
+    deep.value = s.deepValue;
+    deep.bestMove = s.deepBest;
+    deep.over = s.deepOver;
+    kept.first.push_back(first);
+    kept.deep.push_back(deep);
   }
-  return scores;
+  return kept;
 }
 
 }  // namespace review

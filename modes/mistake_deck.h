@@ -19,6 +19,7 @@
 #include "data/game_archive.h"
 #include "data/review_store.h"
 #include "modes/review_analysis.h"
+#include "modes/review_runner.h"
 
 namespace review {
 
@@ -31,16 +32,20 @@ void SetDeckClockStart(int64_t unixSeconds);
 // The local calendar day of a moment (unix seconds).
 int64_t LocalDay(int64_t unixSeconds);
 
-// The cards of `game` (the kept game) reviewed as `moves` with a score for every position.
-std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game, const ReviewGame& moves,
-                                          const std::vector<PositionScore>& scores);
-// Keeps the review of a kept game (a row of the games table) under the current judgement and adds
-// its cards on `today` (how many in `cards`). False when the game has no row or nothing could be
+// The cards of `game` (the kept game) as `review` (finished on its moves) judges its moves.
+std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game,
+                                          const ReviewRunner& review);
+// Keeps the finished review of a kept game (a row of the games table) under the current
+// judgement, its scores and counts, and adds its cards on `today` (how many in `cards`), in one
+// transaction. False when the game has no row, the review is not finished or nothing could be
 // written.
-bool KeepReview(const data::ArchivedGame& game, const ReviewGame& moves,
-                const std::vector<PositionScore>& scores, int64_t today, int* cards = nullptr);
-// The scores kept for `game` under the current judgement, one a position; nothing when it has not
-// been reviewed under it.
-std::optional<std::vector<PositionScore>> StoredScores(const data::ArchivedGame& game);
+bool KeepReview(const data::ArchivedGame& game, const ReviewRunner& review, int64_t today,
+                int* cards = nullptr);
+// The scores kept for `game` under the current judgement (ReviewRunner::SetGame takes them);
+// nothing when it has not been reviewed under it.
+struct KeptScores {
+  std::vector<PositionScore> first, deep;
+};
+std::optional<KeptScores> StoredScores(const data::ArchivedGame& game);
 
 }  // namespace review

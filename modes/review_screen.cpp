@@ -50,7 +50,7 @@ void ReviewScreen::Start() {
       const std::string named = TitleOf(facts);
       game->title = named.empty() ? request->title : named;
       // A kept game reviewed before opens with its marks at once.
-      std::optional<std::vector<PositionScore>> scores;
+      std::optional<KeptScores> scores;
       if (request->game) scores = StoredScores(*request->game);
       LoadGame(*game, request->blackAtFoot, facts, scores ? &*scores : nullptr);
       archived_ = request->game;
@@ -101,11 +101,11 @@ void ReviewScreen::Leave() {
 // ---- Games ----
 
 void ReviewScreen::LoadGame(const ReviewGame& game, bool blackAtFoot, ReviewFacts facts,
-                            const std::vector<PositionScore>* scores) {
+                            const KeptScores* scores) {
   QuietEngine();
   archived_.reset();
   if (scores) {
-    runner_.SetGame(game, *scores);
+    runner_.SetGame(game, scores->first, scores->deep);
   } else {
     runner_.SetGame(game);
   }
@@ -230,7 +230,7 @@ void ReviewScreen::OpenArchived(const data::ArchivedGame& g) {
     return;
   }
   game->title = g.playedAt.substr(0, 16) + " " + ModeName(g.mode);
-  const std::optional<std::vector<PositionScore>> scores = StoredScores(g);
+  const std::optional<KeptScores> scores = StoredScores(g);
   // Turned for a player who had Black.
   LoadGame(*game, g.playerSide == 1, FactsOfArchived(g), scores ? &*scores : nullptr);
   archived_ = g;
@@ -281,7 +281,7 @@ void ReviewScreen::keepScores() {
   // A kept game scored here is not scored again, by the background review either.
   if (!archived_ || archived_->id <= 0 || !runner_.Finished()) return;
   if (StoredScores(*archived_)) return;
-  KeepReview(*archived_, runner_.Game(), runner_.Scores(), DeckToday());
+  KeepReview(*archived_, runner_, DeckToday());
 }
 
 namespace {

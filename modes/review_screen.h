@@ -46,6 +46,7 @@
 
 #include "data/game_archive.h"
 #include "data/json_manager.h"
+#include "modes/mistake_deck.h"
 #include "modes/review_analysis.h"
 #include "modes/review_formats.h"
 #include "modes/review_runner.h"
@@ -82,7 +83,7 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   // `facts` say how it was played (the title and the exported tags come from them).
   // `scores`, kept from an earlier review (one a position), are shown at once.
   void LoadGame(const ReviewGame& game, bool blackAtFoot = false, ReviewFacts facts = {},
-                const std::vector<PositionScore>* scores = nullptr);
+                const KeptScores* scores = nullptr);
   void ShowList(int page = 0);
   void HideList();
   void OpenArchived(const data::ArchivedGame& game);

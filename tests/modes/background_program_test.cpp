@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,24 +23,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// `plies` legal moves from the opening, each one of the position's moves picked by its index.
-std::string SomeGame(int plies) {
-  xq::Chalgorithm engine;
-  engine.initZobrist();
-  engine.Startup();
-  std::string out;
-  for (int ply = 0; ply < plies; ++ply) {
-    int mvs[xq::MAX_GEN_MOVES];
-    const int n = engine.GenerateMoves(mvs);
-    for (int k = 0; k < n; ++k) {
-      const int mv = mvs[(ply * 7 + k) % n];
-      if (!engine.MakeMove(mv)) continue;
+// The moves of the first master game of the record table from the opening with at least `plies`
+// moves, cut to that length, as move text.
+std::string MasterGame(int plies) {
+  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  for (const auto& r : doc["RECORDS"]) {
+    const auto& cid = r["c_id"];
+    const int c = cid.is_string() ? std::atoi(cid.get<std::string>().c_str()) : cid.get<int>();
+    const std::string steps = r["step"].get<std::string>();
+    if (c != 4330 || r["qiju"].get<std::string>().rfind("rnbakabnr/9/1c5c1", 0) != 0 ||
+        steps.size() < 4 * static_cast<size_t>(plies))
+      continue;
+    std::string out;
+    for (int i = 0; i < plies; ++i) {
       if (!out.empty()) out += " ";
-      out += xq::notation::MoveToText(mv);
-      break;
+      out += xq::notation::MoveToText(xq::notation::IccsToMove(steps.substr(4 * i, 4)));
     }
+    return out;
   }
-  return out;
+  return "";
 }
 
 // From the menu, a game with Red against the computer, one move and its answer, and back home;
@@ -70,9 +73,10 @@ TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
     data::GameArchive archive((folder / "data" / data::GameArchive::kFileName).string());
     data::ArchivedGame game;
     game.mode = 2;
-    // Longer than the stay at the table in frames (one position lands a frame), so a review
-    // that went on there would still be searching when the computer thinks.
-    game.moves = SomeGame(400);
+    // Longer than the stay at the table in frames (one search lands a frame), so a review that
+    // went on there would still be searching when the computer thinks.
+    game.moves = MasterGame(100);
+    ASSERT_FALSE(game.moves.empty());
     data::NamePlayers(game, 2, -1);
     ASSERT_TRUE(archive.Add(game));
   }
@@ -86,7 +90,8 @@ TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
   char buf[4096];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  ASSERT_EQ(pclose(pipe), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+  // The log is read even when a line failed: it says more than the failed line.
+  EXPECT_EQ(pclose(pipe), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
   fs::remove_all(folder);
 
   // The log, line by line: the review's search runs from "开始"/"继续" to "暂停"/"完成"; the

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,25 @@ constexpr const char* kChariotMoves = "e4e5 i10h10 a1a7 c8a7 e1e2";
 // Red mates with the rook to f6 and plays it to i7 instead; Black mates in one.
 constexpr const char* kMateFen = "5kb2/4P4/4P4/9/8R/8R/7CC/9/2pr1p2c/4K4 w";
 constexpr const char* kMateMoves = "i6i7 f2f1";
+
+// The first master game of the record table with at least `plies` moves, cut to that length, as
+// move text.
+std::string MasterGame(int plies) {
+  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  for (const auto& r : doc["RECORDS"]) {
+    const auto& cid = r["c_id"];
+    const int c = cid.is_string() ? std::atoi(cid.get<std::string>().c_str()) : cid.get<int>();
+    if (c != 4330) continue;
+    auto g =
+        review::ReviewGame::FromIccs(r["qiju"].get<std::string>(), r["step"].get<std::string>());
+    if (g && g->Plies() >= plies && g->startFen.find("rnbakabnr/9/1c5c1") == 0) {
+      g->moves.resize(static_cast<size_t>(plies));
+      return g->MovesText();
+    }
+  }
+  return "";
+}
 
 // 2027-01-04 12:00 local time: far from midnight, so a day later is the next calendar day.
 int64_t Noon() {
@@ -90,36 +110,19 @@ class DeckTest : public testing::Test {
     return g;
   }
 
-  // Every position of the game scored as the review scores it.
-  static std::vector<review::PositionScore> Scores(const review::ReviewGame& game) {
-    xq::Chalgorithm engine;
-    engine.initZobrist();
-    std::vector<review::PositionScore> out;
-    for (int ply = 0; ply <= game.Plies(); ++ply) {
-      EXPECT_TRUE(review::SetUpPosition(engine, game, ply));
-      out.push_back(review::ScorePosition(engine));
+  // The game reviewed by the review's own runner, to its end (second looks included), on a queue
+  // of its own.
+  static std::unique_ptr<review::ReviewRunner> Reviewed(const review::ReviewGame& game) {
+    auto runner = std::make_unique<review::ReviewRunner>();
+    plat::DispatchQueue queue;
+    runner->SetGame(game);
+    runner->Start(queue);
+    while (runner->Running()) {
+      queue.WaitForExpected();
+      queue.Drain();
     }
-    return out;
-  }
-
-  // `plies` legal moves from the opening, each one of the position's moves picked by its index.
-  static std::string SomeGame(int plies) {
-    xq::Chalgorithm engine;
-    engine.initZobrist();
-    engine.Startup();
-    std::string out;
-    for (int ply = 0; ply < plies; ++ply) {
-      int mvs[xq::MAX_GEN_MOVES];
-      const int n = engine.GenerateMoves(mvs);
-      for (int k = 0; k < n; ++k) {
-        const int mv = mvs[(ply * 7 + k) % n];
-        if (!engine.MakeMove(mv)) continue;
-        if (!out.empty()) out += " ";
-        out += MoveToText(mv);
-        break;
-      }
-    }
-    return out;
+    EXPECT_TRUE(runner->Finished());
+    return runner;
   }
 
   fs::path folder_;
@@ -147,17 +150,20 @@ TEST_F(DeckTest, AKnownBlunderYieldsExactlyItsCardWithTheBetterMove) {
     const data::ArchivedGame kept = Keep(c.fen, c.moves, c.playerSide);
     auto game = review::ReviewGame::FromText(c.fen, c.moves);
     ASSERT_TRUE(game);
-    const auto scores = Scores(*game);
-    const auto cards = review::CardsOfReview(kept, *game, scores);
+    const auto review = Reviewed(*game);
+    const auto cards = review::CardsOfReview(kept, *review);
     ASSERT_EQ(cards.size(), c.plies.size());
     for (size_t i = 0; i < cards.size(); ++i) {
       const data::DeckCard& card = cards[i];
       const int ply = c.plies[i];
       EXPECT_EQ(card.ply, ply);
       EXPECT_EQ(card.played, game->moves[static_cast<size_t>(ply)]);
-      EXPECT_EQ(card.better, scores[static_cast<size_t>(ply)].bestMove);
+      // The engine's better move and reply, as the review shows them.
+      const review::MoveVerdict verdict = review->Verdict(ply);
+      EXPECT_EQ(card.better, verdict.betterMove);
       EXPECT_NE(card.better, card.played);
-      EXPECT_EQ(card.reply, scores[static_cast<size_t>(ply) + 1].bestMove);
+      EXPECT_EQ(card.reply, verdict.punishingReply);
+      EXPECT_EQ(card.mark, review::MarkName(verdict));
       EXPECT_EQ(card.gameId, kept.id);
       // The position before the move, with its side to move.
       xq::Chalgorithm engine;
@@ -180,14 +186,24 @@ TEST_F(DeckTest, AKnownBlunderYieldsExactlyItsCardWithTheBetterMove) {
 TEST_F(DeckTest, KeptReviewsAreFoundByTheirGameAndJudgementOnly) {
   const data::ArchivedGame kept = Keep(kChariotFen, kChariotMoves, 0);
   auto game = review::ReviewGame::FromText(kChariotFen, kChariotMoves);
-  const auto scores = Scores(*game);
-  ASSERT_TRUE(review::KeepReview(kept, *game, scores, review::DeckToday()));
+  const auto review = Reviewed(*game);
+  ASSERT_TRUE(review::KeepReview(kept, *review, review::DeckToday()));
   const auto back = review::StoredScores(kept);
   ASSERT_TRUE(back);
-  ASSERT_EQ(back->size(), scores.size());
-  for (size_t i = 0; i < scores.size(); ++i) {
-    EXPECT_EQ((*back)[i].value, scores[i].value);
-    EXPECT_EQ((*back)[i].bestMove, scores[i].bestMove);
+  // Both looks come back as they were, and a runner given them judges every move the same.
+  ASSERT_EQ(back->first.size(), review->Scores().size());
+  for (size_t i = 0; i < back->first.size(); ++i) {
+    EXPECT_EQ(back->first[i].value, review->Scores()[i].value);
+    EXPECT_EQ(back->first[i].bestMove, review->Scores()[i].bestMove);
+    EXPECT_EQ(back->deep[i].scored, review->DeepScores()[i].scored);
+    EXPECT_EQ(back->deep[i].value, review->DeepScores()[i].value);
+  }
+  review::ReviewRunner again;
+  again.SetGame(*game, back->first, back->deep);
+  EXPECT_TRUE(again.Finished());
+  for (int i = 0; i < game->Plies(); ++i) {
+    EXPECT_EQ(again.Verdict(i).mark, review->Verdict(i).mark) << i;
+    EXPECT_EQ(again.Verdict(i).betterMove, review->Verdict(i).betterMove) << i;
   }
   data::ReviewStore& store = data::ReviewStore::OfDataFolder();
   const auto counts = store.Counts(kept.id, data::GameSignature(kept), review::JudgementKey());
@@ -335,7 +351,8 @@ TEST_F(BackgroundTest, AKeptGameIsReviewedInTheMenuOnceAndNeverBesideTheTable) {
   app.RunFor(review::BackgroundReview::kSettleSeconds * 0.9);
   EXPECT_FALSE(bg->Searching()) << "it waits for the menu to settle";
   ASSERT_TRUE(RunUntil([&] { return bg->GamesReviewed() == 1; }));
-  EXPECT_EQ(bg->PositionsScored(), 6);
+  const int searched = bg->PositionsScored();
+  EXPECT_GE(searched, 6);  // every position, and the second looks
   EXPECT_TRUE(review::StoredScores(kept));
   EXPECT_EQ(data::ReviewStore::OfDataFolder().DueCount(review::DeckToday()), 1);
 
@@ -343,16 +360,29 @@ TEST_F(BackgroundTest, AKeptGameIsReviewedInTheMenuOnceAndNeverBesideTheTable) {
   Load("Scenes/GameScene");
   Load("Scenes/MenuScene");
   app.RunFor(5);
-  EXPECT_EQ(bg->PositionsScored(), 6);
+  EXPECT_EQ(bg->PositionsScored(), searched);
   EXPECT_EQ(bg->GamesReviewed(), 1);
 }
 
 TEST_F(BackgroundTest, AGameSceneStopsItInTheMiddleAndTheMenuResumesIt) {
-  // A long game, legal by its making.
-  const std::string moves = SomeGame(24);
+  // A master game's first moves.
+  const std::string moves = MasterGame(24);
   const data::ArchivedGame kept = Keep("", moves, 0);
   auto game = review::ReviewGame::FromText("", moves);
   ASSERT_TRUE(game) << "the moves are legal";
+  // The searches of the same review made in one go.
+  int searches = 0;
+  {
+    review::ReviewRunner runner;
+    plat::DispatchQueue queue;
+    runner.onScored = [&](int) { ++searches; };
+    runner.SetGame(*game);
+    runner.Start(queue);
+    while (runner.Running()) {
+      queue.WaitForExpected();
+      queue.Drain();
+    }
+  }
   Load("Scenes/MenuScene");
   ASSERT_TRUE(RunUntil([&] { return bg->PositionsScored() >= 5; }));
   ASSERT_TRUE(bg->Searching());
@@ -364,8 +394,8 @@ TEST_F(BackgroundTest, AGameSceneStopsItInTheMiddleAndTheMenuResumesIt) {
   EXPECT_EQ(bg->PositionsScored(), scored);
   Load("Scenes/MenuScene");
   ASSERT_TRUE(RunUntil([&] { return bg->GamesReviewed() == 1; }));
-  // Every position landed once: the one stopped was scored again from its start.
-  EXPECT_EQ(bg->PositionsScored(), game->Plies() + 1);
+  // Every search landed once: the one stopped was made again from its start.
+  EXPECT_EQ(bg->PositionsScored(), searches);
   EXPECT_TRUE(review::StoredScores(kept));
 }
 
@@ -375,8 +405,7 @@ TEST_F(BackgroundTest, TheReviewOpensAKeptReviewAtOnceAndKeepsWhatItScores) {
   review::RegisterReviewScene();
   const data::ArchivedGame reviewed = Keep(kChariotFen, kChariotMoves, 0);
   auto game = review::ReviewGame::FromText(kChariotFen, kChariotMoves);
-  const auto scores = Scores(*game);
-  ASSERT_TRUE(review::KeepReview(reviewed, *game, scores, review::DeckToday()));
+  ASSERT_TRUE(review::KeepReview(reviewed, *Reviewed(*game), review::DeckToday()));
   const data::ArchivedGame fresh = Keep(kMateFen, kMateMoves, 0);
 
   // Reviewed before: every mark at once, no search.
@@ -410,7 +439,7 @@ TEST_F(BackgroundTest, TheDeckPlaysACardAndBooksTheAnswer) {
   review::RegisterDeckScene();
   const data::ArchivedGame kept = Keep(kMateFen, kMateMoves, 0, 3);
   auto game = review::ReviewGame::FromText(kMateFen, kMateMoves);
-  ASSERT_TRUE(review::KeepReview(kept, *game, Scores(*game), review::DeckToday()));
+  ASSERT_TRUE(review::KeepReview(kept, *Reviewed(*game), review::DeckToday()));
   // A second card whose game is gone: it keeps its position, and 看对局 is not offered.
   data::DeckCard orphan;
   orphan.fen = kChariotFen;
