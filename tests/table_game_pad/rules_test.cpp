@@ -76,7 +76,7 @@ TEST_F(RulesTest, WholeGameAgainstTheComputerEndsInMate) {
   TapMove("e1e2");
   app.RunFor(3);
   EXPECT_EQ(Dll().GET_m_nHistory(), history);
-  EXPECT_FALSE(pad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove());
 }
 
 TEST_F(RulesTest, MateByThePlayerInAPuzzle) {
@@ -89,9 +89,9 @@ TEST_F(RulesTest, MateByThePlayerInAPuzzle) {
   EXPECT_TRUE(log.Contains("结果:长将死棋红方胜"));
   EXPECT_TRUE(log.Contains("死棋~"));
   EXPECT_FALSE(log.Contains("玩家将了嘿1~")) << "a mate is not announced as a check";
-  EXPECT_FALSE(pad->m_bIsAIPlaying) << "the flow stops at the mate";
+  EXPECT_FALSE(pad->m_bIsAIPlaying()) << "the flow stops at the mate";
   app.RunFor(2);
-  EXPECT_FALSE(pad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove());
 }
 
 TEST_F(RulesTest, StalemateCountsAsMate) {

@@ -445,7 +445,7 @@ TEST_F(ResultTest, ResigningWhileTheComputerThinksDropsItsReply) {
     const int history = ui_test::Dll().GET_m_nHistory();
     const std::string position = ui_test::Dll().ToFEN();
     Wait(0.7);
-    ASSERT_TRUE(pad->m_bIsTiping) << "the computer was asked";
+    ASSERT_TRUE(pad->m_bIsTiping()) << "the computer was asked";
     if (held) {
       ASSERT_TRUE(WaitUntil([this] { return !pad->IsSearching(); }));
       Wait(0.5);
@@ -525,7 +525,7 @@ TEST_F(ResultTest, MatingTheComputerBooksTheWinAndOffersAnotherGame) {
   Wait(0.5);
   TapMove("b8", "b10");
   ASSERT_TRUE(pad->GetGameover());
-  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "the computer does not answer a mate";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove()) << "the computer does not answer a mate";
   ASSERT_TRUE(WaitUntil([this] { return Find("WinOrLoss(Clone)") != nullptr; }, 10));
   Wait(0.2);
   WinOrLoss* panel = Find("WinOrLoss(Clone)")->GetComponent<WinOrLoss>();
