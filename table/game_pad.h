@@ -156,7 +156,8 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // from before it, since the engine's own are transient then.
   int SideToMove() const;
   int HistoryCount() const;
-  // A search is running on the worker or its result has not been taken back yet.
+  // A search is running on the worker: from its start until its post is taken in (or the
+  // search is dropped).
   bool IsSearching() const { return m_turn.phase == TurnState::Phase::Searching; }
   // The computer is choosing its move: from the start of its search (not a hint's) until its
   // piece lands. The table shows a notice meanwhile.

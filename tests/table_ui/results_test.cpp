@@ -419,7 +419,8 @@ TEST_F(ResultTest, ClosingTheResignDialogGoesOn) {
 // The computer's search, held by the test after its first depth until the test lets it go on.
 std::atomic<bool> g_searchMayGoOn{true};
 void HoldTheSearch(void*, const xq::IterationInfo&) {
-  while (!g_searchMayGoOn.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!g_searchMayGoOn.load() && !xq::Chalgorithm::StopRequested())  // as a search would stop
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // A resignation while the computer thinks, or while its reply is held for the player to see,
