@@ -4,7 +4,7 @@ CMAKE_FLAGS ?=
 
 # The fuzzing build: only the folders the fuzz programs need, with clang.
 FUZZ_ONLY := engine;app/xiangqi-engine;data;platform;tests/fuzz
-FUZZ_TARGETS ?= fen uci notation settings json_table script date http
+FUZZ_TARGETS ?= fen uci notation settings json_table script date http game_file
 FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN ?= 8192
 # ThreadSanitizer: the engine's tests, the table's and the review's, where a search runs on a
@@ -33,7 +33,7 @@ test-release: build
 test-asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXQ_SANITIZE=ON -DXQ_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 test-tsan: deps

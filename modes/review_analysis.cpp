@@ -104,7 +104,12 @@ PositionScore ScoreNode(xq::Chalgorithm& engine, int depth, int chain) {
   Probe probe;
   engine.SetPositionStruct(depth);
   xq::Chalgorithm::SetIterationObserver(&OnIteration, &probe);
+  // No clock and no random spread: bounded by depth and nodes alone, a position gets the same
+  // score on every machine and in every run.
+  const xq::SearchBounds game = xq::Chalgorithm::GetSearchBounds();
+  xq::Chalgorithm::SetSearchBounds({.clock = false, .rootNoise = false, .maxNodes = kReviewNodes});
   engine.SearchMain();
+  xq::Chalgorithm::SetSearchBounds(game);
   xq::Chalgorithm::SetIterationObserver(nullptr, nullptr);
   // A search stopped from outside (the review cancelled) gives no score; the hard limit's stop
   // keeps the last finished iteration's.
@@ -228,25 +233,50 @@ MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, i
   if (!before.scored || !after.scored || played == 0) return verdict;
   // The value the move left the mover, against the best the position offered.
   const int left = -after.value;
-  verdict.missedMate = before.value > xq::WIN_VALUE && left <= xq::WIN_VALUE;
-  verdict.allowedMate = left < -xq::WIN_VALUE && before.value >= -xq::WIN_VALUE;
-  verdict.loss = std::max(0, Held(before.value, kLossCap) - Held(left, kLossCap));
-  if (played == before.bestMove) {
-    verdict = MoveVerdict{};  // the engine's own choice
-    return verdict;
-  }
-  if (verdict.missedMate || verdict.allowedMate || verdict.loss >= kBlunderLoss) {
-    verdict.mark = MoveMark::Blunder;
-  } else if (verdict.loss >= kMistakeLoss) {
-    verdict.mark = MoveMark::Mistake;
-  } else if (verdict.loss >= kInaccuracyLoss) {
-    verdict.mark = MoveMark::Inaccuracy;
+  // The engine's own choice, and a move that keeps or forces a mate however long, are never
+  // marked.
+  if (played == before.bestMove || left > xq::WIN_VALUE) return verdict;
+  if (before.value < -xq::WIN_VALUE) {
+    // Lost by force already: only a move that brings the mate markedly nearer is worth a word
+    // (the best defence is mated one ply sooner after its own move).
+    const int matedIn = xq::MATE_VALUE + before.value;
+    const int matedAfter = left < -xq::WIN_VALUE ? xq::MATE_VALUE + left : matedIn;
+    if (matedAfter + 1 + kMateShortening <= matedIn) {
+      verdict.mark = MoveMark::Mistake;
+      verdict.loss = 2 * (matedIn - 1 - matedAfter);
+    }
+  } else {
+    verdict.missedMate = before.value > xq::WIN_VALUE;
+    verdict.allowedMate = left < -xq::WIN_VALUE;
+    verdict.loss = std::max(0, Held(before.value, kLossCap) - Held(left, kLossCap));
+    if (verdict.missedMate || verdict.allowedMate || verdict.loss >= kBlunderLoss) {
+      verdict.mark = MoveMark::Blunder;
+    } else if (verdict.loss >= kMistakeLoss) {
+      verdict.mark = MoveMark::Mistake;
+    } else if (verdict.loss >= kInaccuracyLoss) {
+      verdict.mark = MoveMark::Inaccuracy;
+    }
   }
   if (verdict.mark != MoveMark::None) {
     verdict.betterMove = before.bestMove;
     verdict.punishingReply = after.bestMove;
   }
   return verdict;
+}
+
+bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played) {
+  if (!before.scored || !after.scored || played == 0) return false;
+  if (IsMateValue(before.value) || IsMateValue(after.value)) return true;
+  const MoveVerdict verdict = JudgeMove(before, after, played);
+  return verdict.mark != MoveMark::None || verdict.loss >= kSecondLookLoss;
+}
+
+std::string JudgementKey() {
+  return "rules" + std::to_string(kJudgementRules) + "-nodes" + std::to_string(kReviewNodes) +
+         "-depth" + std::to_string(kReviewDepth) + "/" + std::to_string(kSecondLookDepth) +
+         "-look" + std::to_string(kSecondLookLoss) + "-loss" + std::to_string(kInaccuracyLoss) +
+         "/" + std::to_string(kMistakeLoss) + "/" + std::to_string(kBlunderLoss) + "-cap" +
+         std::to_string(kLossCap) + "-mate" + std::to_string(kMateShortening);
 }
 
 std::string MarkName(const MoveVerdict& verdict) {

@@ -29,6 +29,7 @@ class DialogTapsTest : public table_test::GameSceneTest {
     // The shop and the settings page the table opens by template name, as the program has them.
     menus::RegisterShopTemplates();
     menus::RegisterSettingTemplates();
+    plat::PlayerPrefs::SetInt("AILevel", 1);  // quick answers
   }
 
   // Press and release at the centre of an active object, both in one frame.
@@ -70,7 +71,8 @@ class DialogTapsTest : public table_test::GameSceneTest {
     EXPECT_EQ(pad->mSelectItem.get(), nullptr) << "a piece was lifted";
   }
 
-  // A game against the computer, the player with Red, the cannon on h3 lifted.
+  // A game against the computer, the player with Red: a first move answered (so that leaving
+  // asks first), then the cannon on h3 lifted.
   void CannonSelected() {
     Open(kAI);
     AIGameMenu* menu = ui->AILevelPanel->GetComponentInChildren<AIGameMenu>();
@@ -78,6 +80,8 @@ class DialogTapsTest : public table_test::GameSceneTest {
     Tap(menu->FIRST_Toggle->transform()->Find("Toggle1")->gameObject());
     Tap(menu->OnClickStart.get());
     app.RunFor(0.5);
+    TapMove("i1", "i2");
+    ASSERT_TRUE(WaitForPlayer());
     TapSquare("h3");
     app.RunFor(0.3);
     ASSERT_EQ(GamePad::m_ptagChess.sqSelected, Sq("h3"));
@@ -125,7 +129,7 @@ TEST_F(DialogTapsTest, RestartConfirmedStartsWithNothingSelected) {
   Click("BtnSure");
   app.RunFor(0.5);
   ExpectNothingSelected();
-  EXPECT_EQ(Dll().GET_m_nHistory(), 1);
+  EXPECT_EQ(Dll().GET_m_nHistory(), 1) << "a new game";
 }
 
 TEST_F(DialogTapsTest, ResignQuestionCancelledKeepsTheBoardAsItWas) {
