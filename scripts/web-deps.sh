@@ -117,9 +117,14 @@ build_libsdl2_image() {
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_LBM=OFF \
     -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_GIF=OFF
 }
-# WAV sounds and Ogg Vorbis music (through the stb_vorbis copy inside SDL2_mixer).
+# WAV sounds and Ogg Vorbis music (through the stb_vorbis copy inside SDL2_mixer). The game
+# compiles stb_vorbis itself as well (the music's length), so the mixer's copy, built for SDL's
+# streams, takes other names.
 build_libsdl2_mixer() {
-  cmake_lib "$1" "$2" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  local rename="$1/stb-vorbis-names.h"
+  grep -o 'stb_vorbis_[a-z0-9_]*' "$1/src/codecs/stb_vorbis/stb_vorbis.h" | sort -u |
+    sed 's/.*/#define & sdlmixer_&/' >"$rename"
+  CFLAGS="$CFLAGS -include $rename" cmake_lib "$1" "$2" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 }
@@ -165,15 +170,15 @@ build_pcre2() {
 build_imgui() {
   local src=$1 prefix=$2 f objs=()
   mkdir -p "$prefix/include/imgui/backends" "$prefix/lib"
-  for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo backends/imgui_impl_sdl \
-    backends/imgui_impl_sdlrenderer; do
+  for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo misc/cpp/imgui_stdlib \
+    backends/imgui_impl_sdl backends/imgui_impl_sdlrenderer; do
     em++ -O2 -pthread -std=c++17 -I"$src" -I"${prefix_of[libsdl2]}/include/SDL2" -w \
       -c "$src/$f.cpp" -o "$src/$(basename "$f").o" &
     objs+=("$src/$(basename "$f").o")
   done
   wait
   emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
-  cp "$src"/*.h "$prefix/include/imgui/"
+  cp "$src"/*.h "$src"/misc/cpp/imgui_stdlib.h "$prefix/include/imgui/"
   cp "$src"/backends/imgui_impl_sdl.h "$src"/backends/imgui_impl_sdlrenderer.h \
     "$prefix/include/imgui/backends/"
 }

@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,11 +19,8 @@
 #include <sstream>
 #include <utility>
 
-#include <SDL.h>
-
 #include "platform/base/log.h"
-
-extern char** environ;
+#include "platform/services/system_native.h"
 
 namespace plat {
 namespace {
@@ -41,7 +36,6 @@ std::map<std::string, std::string> gDeviceIds;  // data folder → its id, once 
 bool gRecordUrls = false;
 std::vector<std::string> gRecordedUrls;
 std::string gUrlOpener = "xdg-open";
-std::vector<pid_t> gOpeners;
 
 std::atomic<bool> gQuitRequested{false};
 
@@ -158,18 +152,6 @@ std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
-}
-
-void ReapOpeners(bool wait) {
-  for (auto it = gOpeners.begin(); it != gOpeners.end();) {
-    int status = 0;
-    pid_t r = waitpid(*it, &status, wait ? 0 : WNOHANG);
-    if (r == 0) {
-      ++it;
-    } else {
-      it = gOpeners.erase(it);  // ended, or not ours any more
-    }
-  }
 }
 
 uint64_t SplitMix64(uint64_t& x) {
@@ -302,32 +284,16 @@ bool OpenURL(std::string_view url) {
     gRecordedUrls.emplace_back(url);
     return true;
   }
-  ReapOpeners(false);
-  std::string program = gUrlOpener;
-  std::string arg(url);
-  char* argv[] = {program.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    LogError("SYS: cannot start '" + program + "' for '" + arg + "': " + std::strerror(rc));
-    return false;
-  }
-  gOpeners.push_back(pid);
-  return true;
+  return native::OpenUrl(gUrlOpener, std::string(url));
 }
 
 namespace {
-std::string gClipboard;  // the clipboard without a video subsystem (headless runs, tests)
-
-// The desktop's clipboard is SDL's, which needs its video subsystem (the window's).
-bool SdlClipboard() {
-  return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
-}
+std::string gClipboard;  // the clipboard without the platform's (headless runs, tests)
 }  // namespace
 
 void SetClipboardText(std::string text) {
-  if (SdlClipboard()) {
-    if (SDL_SetClipboardText(text.c_str()) == 0) return;
+  if (native::ClipboardAvailable()) {
+    if (native::SetClipboard(text)) return;
     LogWarning("SYS: the desktop's clipboard refused the text; it is kept in the game");
   }
   std::lock_guard lock(gMutex);
@@ -335,12 +301,7 @@ void SetClipboardText(std::string text) {
 }
 
 std::string GetClipboardText() {
-  if (SdlClipboard()) {
-    char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
-  }
+  if (native::ClipboardAvailable()) return native::GetClipboard();
   std::lock_guard lock(gMutex);
   return gClipboard;
 }
@@ -367,7 +328,7 @@ void SetUrlOpener(std::string program) {
 
 void WaitForUrlOpeners() {
   std::lock_guard lock(gMutex);
-  ReapOpeners(true);
+  native::WaitForOpeners();
 }
 
 // Quitting --------------------------------------------------------------------------------------
