@@ -3,6 +3,8 @@
 // ran, whatever changed in the folder is written back. A save counts as done only once the
 // browser reports it durable: until then the page is "saving" (document.body.dataset.saved is
 // "no", Module.xqWhenSaved() has not resolved) and leaving the page asks first.
+// Only the page's main thread: the engine's worker threads load this file too.
+if (typeof window !== 'undefined' && !ENVIRONMENT_IS_PTHREAD) {
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/data');
@@ -103,3 +105,4 @@ window.addEventListener('focus', function () {
     }).catch(function () {});
   }
 });
+}
