@@ -36,6 +36,10 @@ using Clock = std::chrono::steady_clock;
 
 // A step that counts time in its own per-frame code still runs this often (as on the desktop).
 constexpr double kLongestPause = 0.1;
+// A browser ends a page without an orderly shutdown (a closed tab, a phone that reclaims a
+// hidden one), so the stored preferences the game changed without saving are saved within this
+// time, and at once when the page is hidden (pre.js calls xq_save_now).
+constexpr double kUnsavedAtMost = 1.0;
 
 std::atomic<bool> gWoken{false};  // a worker posted a result
 
@@ -44,6 +48,7 @@ struct WebGame {
   std::unique_ptr<plat::WindowRenderer> window;
   std::unique_ptr<plat::DebugGui> gui;
   Clock::time_point lastFrame = Clock::now();
+  Clock::time_point lastSave = Clock::now();
   bool stopped = false;
 };
 
@@ -93,23 +98,34 @@ void Step(void* arg) {
     g.window->Present();
     ++gFramesDrawn;
   }
+  if (std::chrono::duration<double>(Clock::now() - g.lastSave).count() >= kUnsavedAtMost) {
+    g.lastSave = Clock::now();
+    if (plat::PlayerPrefs::Store().HasUnsavedChanges()) plat::PlayerPrefs::Save();
+  }
   EM_ASM({ Module['xqPersistCheck'](); });
 }
 
 }  // namespace
 
 extern "C" {
+void xq_probe_start();  // web_probe.cpp
 EMSCRIPTEN_KEEPALIVE long xq_frames_run() {
   return gFramesRun;
 }
 EMSCRIPTEN_KEEPALIVE long xq_frames_drawn() {
   return gFramesDrawn;
 }
+// The page is being hidden or left: what is unsaved is saved and copied to the browser's storage.
+EMSCRIPTEN_KEEPALIVE void xq_save_now() {
+  if (plat::PlayerPrefs::Store().HasUnsavedChanges()) plat::PlayerPrefs::Save();
+  EM_ASM({ Module['xqPersistNow'](); });
+}
 }
 
 int main() {
   plat::SetDataFolder("/data");  // the browser's storage, mounted by the page (pre.js)
   plat::SetAssetFolder("/assets");
+  xq_probe_start();
   app::StartLogging(false);
 
   double cssWidth = 540, cssHeight = 960;

@@ -80,17 +80,21 @@ Module['xqWhenSaved'] = function () {
   });
 };
 
-// Leaving while a save is on its way asks first; hiding the page starts the save at once.
+// Leaving while a save is on its way asks first; hiding the page saves at once.
+function saveNow() {
+  if (Module['_xq_save_now'] && runtimeInitialized) Module['_xq_save_now'](); else syncNow();
+}
 window.addEventListener('beforeunload', function (e) {
-  if (persist.syncing || (typeof FS !== 'undefined' && signature() != persist.synced)) {
-    syncNow();
+  saveNow();
+  if (persist.syncing || signature() != persist.synced) {
     e.preventDefault();
     e.returnValue = '';
   }
 });
 document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState == 'hidden') syncNow();
+  if (document.visibilityState == 'hidden') saveNow();
 });
+window.addEventListener('pagehide', saveNow);
 
 // The clipboard the game reads (platform/services/system_native_web.cpp): what the player
 // pastes into the page, or what the browser lets us read when the page gets the focus.
