@@ -4,7 +4,7 @@ CMAKE_FLAGS ?=
 
 # The fuzzing build: only the folders the fuzz programs need, with clang.
 FUZZ_ONLY := engine;app/xiangqi-engine;data;platform;tests/fuzz
-FUZZ_TARGETS ?= fen uci notation settings json_table script date http
+FUZZ_TARGETS ?= fen uci notation settings json_table script date http game_file
 FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN ?= 8192
 # ThreadSanitizer: the engine's tests, the table's and the review's, where a search runs on a

@@ -83,7 +83,7 @@ std::string ErrorName(plat::HttpError error) {
     case plat::HttpError::TooLarge:
       return "answer too large";
     case plat::HttpError::Redirect:
-      return "redirect to plain http";
+      return "redirect refused";
     case plat::HttpError::Other:
       break;
   }
@@ -94,8 +94,11 @@ std::string ErrorName(plat::HttpError error) {
 // fields (they carry the pair).
 void LogFailure(const char* service, const plat::HttpResponse& r) {
   std::string line = std::string("RealName: the ") + service + " service gave no answer (";
+  // The status alone: a redirect's address could carry anything.
   if (r.result == plat::HttpResult::ProtocolError)
     line += "HTTP status " + std::to_string(r.status);
+  else if (r.error == plat::HttpError::Redirect && r.status != 0)
+    line += "redirect refused, HTTP status " + std::to_string(r.status);
   else
     line += ErrorName(r.error);
   plat::LogWarning(line + ")");
@@ -348,13 +351,19 @@ plat::Coroutine DialogRealName::MakerRequest(std::string url, plat::HttpFields f
     GiveResult(attempt, -2);
     co_return;
   }
-  // The service has seen this pair: it is not sent again (unless it comes back a minor).
+  const int result = realname::ReadMakerAnswer(r);
+  if (result == -2) {
+    // A proxy's error page or a captive portal is no verdict: the pair stays as it was, so the
+    // next submit asks again instead of refusing a true adult for good.
+    plat::LogWarning("RealName: the maker's service's answer is not the expected JSON");
+    GiveResult(attempt, -2);
+    co_return;
+  }
+  // The service has given its verdict on this pair: it is not sent again (unless it comes back
+  // a minor).
   plat::PlayerPrefs::SetString(kMakerAnsweredPair.nameKey, RealNameDigest::OfName(name));
   plat::PlayerPrefs::SetString(kMakerAnsweredPair.numberKey, RealNameDigest::OfNumber(id));
   plat::PlayerPrefs::Save();
-  const int result = realname::ReadMakerAnswer(r);
-  if (result == -2)
-    plat::LogWarning("RealName: the maker's service's answer is not the expected JSON");
   GiveResult(attempt, result);
 }
 

@@ -71,7 +71,31 @@ Login* Login::Ins() {
 
 // ---- scene start ----
 
+void Login::OnDestroy() {
+  plat::ClearQuitGuard(this);
+}
+
+void Login::Update() {
+  if (!plat::Input::GetKeyDown(plat::Key::Escape)) return;
+  if (ShiLingPanel && ShiLingPanel->activeSelf()) {
+    Show(ShiLingPanel, false);
+    return;
+  }
+  if (quitTips_) {
+    plat::Destroy(quitTips_.get());
+    quitTips_ = nullptr;
+    return;
+  }
+  // On the stage the scene's panels are laid out on (the notice's parent), over everything.
+  GameObject* stage = ShiLingPanel ? ShiLingPanel->parentObject() : GameObject::Find("Canvas");
+  if (stage) quitTips_ = plat::Templates::Instantiate(menus::kTemplateQuitTips, stage->transform());
+}
+
 void Login::Start() {
+  // The back key asks first (Update); the channel's quit for the same key waits for the answer.
+  // The window's close button still ends the program: nothing is lost here.
+  plat::SetQuitGuard(this,
+                     [](plat::QuitReason reason) { return reason == plat::QuitReason::BackKey; });
   // 1. The notice's button waits for the channel; the second caption is the one shown.
   Show(ShiLingBtn, false);
   Show(harmonyText, false);
@@ -283,13 +307,17 @@ plat::Coroutine Login::LoadMenuBehindBar(Login* self) {
       plat::SceneManager::LoadSceneAsync(menus::kMenuSceneName);
   if (load) load->allowSceneActivation = false;
   self->counter_ = 0;
+  auto reading = [self] { return self->ShiLingPanel && self->ShiLingPanel->activeSelf(); };
   while (self->counter_ < kLoadingFrames) {
     co_await plat::WaitForEndOfFrame();
+    // The age notice opened during the bar is being read: the menu waits until it is closed.
+    if (reading()) continue;
     ++self->counter_;
     self->SetLoading(static_cast<float>(self->counter_) / kLoadingFrames);
     if (self->Loandnum) self->Loandnum->text = std::to_string(self->counter_) + "/100";
   }
   if (!load) co_return;
+  while (reading()) co_await plat::WaitForEndOfFrame();
   load->allowSceneActivation = true;
   co_await load;
 }

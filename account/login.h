@@ -9,7 +9,8 @@
 //   HarLogin           make-up handler, InitSDK → notice → "guanbao": verified? load : dialog;
 //                      any other channel: Login → load, or the account button again
 //   UpdateShiling      the notice: "xiaomi" shows the 16+ picture and text
-//   StartLoadingScene  the menu loads behind the bar, held until the bar has run 100 frames
+//   StartLoadingScene  the menu loads behind the bar, held until the bar has run 100 frames;
+//                      the bar waits while the age notice is open, so it is read, not replaced
 //
 // First start: the account button waits and no channel call is made until it is pressed; the
 // start is marked handled ("FirstInstallationQKVexaGame" 1) before the button shows, so a
@@ -53,6 +54,10 @@ class Login : public plat::Singleton_<Login> {
   static Login* Ins();
 
   void Start() override;
+  // The back key: the notice closes as its 确定 does; otherwise the game asks before it quits
+  // (a second press closes the question).
+  void Update() override;
+  void OnDestroy() override;
 
   // The scene's buttons by name: "AccountBtn", "shiling", "shilingPanelBtnSure", "Agree",
   // "Refused", "User", "Privacy"; "WX" and "QQ" do nothing.
@@ -109,6 +114,7 @@ class Login : public plat::Singleton_<Login> {
 
   bool loading_ = false;
   int counter_ = 0;
+  plat::Ref<plat::GameObject> quitTips_;
 };
 
 }  // namespace account

@@ -12,6 +12,7 @@
 #include "data/settings.h"
 #include "data/timer_tools.h"
 #include "menus/menu_scene_builder.h"
+#include "menus/policy_pages.h"
 #include "platform/scene/application.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -260,9 +261,8 @@ void BuildLoginScene(plat::Scene&) {
 
   login->GameTipObj = Node("GameTipObj", stage, {0, -200}, {720, 200});
 
-  const std::string host = Settings::Instance().GetString(settings_key::kWebPageHost);
-  login->userUrl = host + kServicesPath;
-  login->privacyUrl = host + kPrivacyPath;
+  login->userUrl = menus::ShippedPageUrl(menus::kServicesPage);
+  login->privacyUrl = menus::ShippedPageUrl(menus::kPrivacyPage);
 }
 
 }  // namespace

@@ -31,10 +31,6 @@ namespace account {
 
 inline constexpr const char* kLoginSceneName = "Scenes/LoginScene";
 
-// The two policy pages, below the host of the setting "web_page_host".
-inline constexpr const char* kServicesPath = "/games/services.html";
-inline constexpr const char* kPrivacyPath = "/games/privacy.html";
-
 // The pictures of the age-appropriateness notice.
 inline constexpr const char* kShilingDefaultSprite = "UI/login/shiling_8";
 inline constexpr const char* kShiling16Sprite = "UI/login/shiling_16";

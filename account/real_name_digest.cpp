@@ -141,12 +141,34 @@ const plat::Bytes& Key() {
   return cache.key;
 }
 
+// About 0.15 s and 64 MiB a digest on a current desktop core, measured: a player waits for two
+// once per submit, and a search of the identity numbers that fit a known birth date costs days.
+constexpr plat::ScryptCost kCost{.N = 1 << 16, .r = 8, .p = 1};
+
+struct Remembered {
+  plat::Bytes salt;
+  std::string message, digest;
+};
+
 std::string Digest(std::string_view field, std::string_view text) {
   // The field's label keeps a name and a number that happen to be the same text apart.
   std::string message(field);
   message += '\0';
   message += text;
-  return plat::HmacSha256Hex(Key(), plat::AsBytes(message));
+  // A submit asks for the same digests more than once; the last of each field is kept for the
+  // run (in memory only, where the entered text is anyway).
+  static Remembered last[2];
+  Remembered& slot = last[field == "name" ? 0 : 1];
+  const plat::Bytes& salt = Key();
+  if (slot.salt == salt && slot.message == message && !slot.digest.empty()) return slot.digest;
+  std::optional<plat::Bytes> derived = plat::Scrypt(plat::AsBytes(message), salt, kCost, 32);
+  // The library refuses only impossible parameters or a failed allocation of its work area;
+  // the keyed digest then still keeps the text out of the store.
+  std::string digest =
+      derived ? plat::ToHex(*derived) : plat::HmacSha256Hex(salt, plat::AsBytes(message));
+  if (!derived) plat::LogWarning("RealName: the slow digest failed; a keyed digest is kept");
+  slot = {salt, std::move(message), digest};
+  return digest;
 }
 
 }  // namespace

@@ -5,14 +5,17 @@
 //   std::string d = account::RealNameDigest::OfName(name);   // 64 lower-case hex digits
 //   if (stored == d) ...                                       // the same name as before
 //
-// A digest is HMAC-SHA-256 under a random 32-byte key of this installation, so equal texts give
-// equal digests on one machine while a copy of the preferences alone tells nothing: the small
-// space of identity numbers cannot be searched without the key. The key lives in its own file
-// in the data folder ("realname.key", 64 hex digits), apart from the preferences, readable and
-// writable by the player's account only (mode 0600, put right when found wider). A missing file
-// is made on first use; a damaged one is replaced (the digests made under the old key then
-// match nothing, so a pair simply counts as new). When the folder cannot be written, a key for
-// this run only is used, with one log line. Main thread only.
+// A digest is scrypt (memory-hard: about 0.15 s and 64 MiB each on a current desktop core)
+// salted with a random 32-byte value of this installation, so equal texts give equal digests on
+// one machine, a copy of the preferences alone tells nothing, and even a copy of the whole data
+// folder (salt and birth date included) makes every guess at a number cost that much: the
+// numbers that fit a known birth date take days of computing to search, not a second. The salt
+// lives in its own file in the data folder ("realname.key", 64 hex digits), apart from the
+// preferences, readable and writable by the player's account only (mode 0600, put right when
+// found wider). A missing file is made on first use; a damaged one is replaced (the digests made
+// under the old salt then match nothing, so a pair simply counts as new; so do digests kept by
+// an older version of the game). When the folder cannot be written, a salt for this run only is
+// used, with one log line. Main thread only.
 #pragma once
 
 #include <string>

@@ -52,6 +52,9 @@ plat::HttpOptions RequestOptions() {
   options.trustedCertificates = TrustedPem();
   // An answer is a few lines of JSON.
   options.maxBodyBytes = 64 * 1024;
+  // The form carries a legal name and an identity number: it goes to the configured host and
+  // nowhere else, so a redirect is a failed attempt.
+  options.followRedirects = false;
   return options;
 }
 

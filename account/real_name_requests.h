@@ -16,8 +16,9 @@
 // number + the signature salt (a setting). Answer {"code": 0, "data": {"check": true, "age": N}}.
 //
 // Rules: only https addresses are used (anything else is refused with a log line, before a
-// request exists); certificates and host names are always checked; each request gives up after
-// 3 s. Nothing here logs a name or a number.
+// request exists); certificates and host names are always checked; no redirect is followed (one
+// is a failed attempt, logged by its status alone); each request gives up after 3 s. Nothing
+// here logs a name or a number.
 #pragma once
 
 #include <optional>

@@ -33,6 +33,8 @@ class Activity {
  public:
   virtual ~Activity() = default;
   virtual void Call(const std::string& method, const std::vector<ActivityArg>& args) = 0;
+  // Whether a purchase through this activity takes real money; the desktop's takes none.
+  virtual bool TakesRealPayments() const { return true; }
 
   // The activity of the running program. The channel asks for it afresh at every call, so a
   // test can swap it between calls. Never null: the desktop activity stands in until one is set.
@@ -71,6 +73,8 @@ inline constexpr const char* kDesktopRateAsksDateKey = "DesktopRateAsksDate";
 class DesktopActivity : public Activity {
  public:
   void Call(const std::string& method, const std::vector<ActivityArg>& args) override;
+  // The desktop has no payment: its "purchases" are trial credits.
+  bool TakesRealPayments() const override { return false; }
 
  private:
   void AnswerLater(std::string method, std::string text);

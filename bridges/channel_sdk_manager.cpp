@@ -92,7 +92,9 @@ void ChannelSDKManager::ExitApplication() {
 }
 
 void ChannelSDKManager::ShowRewardedVideoAd(BoolCallback completeCallBack) {
-  plat::LogError("SDKMANAGER ShowRewardedVideoAd");
+  // Written whatever isDebugMode says, but at info level: a video is an expected path, not a
+  // fault, and the terminal shows only warnings and errors.
+  plat::Log("SDKMANAGER ShowRewardedVideoAd");
   LogMessage("[ChannelSDKManager][Video]触发激励视频");
   m_CurrentChannelSDK->ShowRewardedVideoAd(std::move(completeCallBack));
 }

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <optional>
 #include <utility>
 
 #include "data/file_replace.h"
@@ -11,6 +10,7 @@
 #include "data/text_number.h"
 #include "platform/base/log.h"
 #include "platform/services/crypto.h"
+#include "platform/services/files.h"
 #include "platform/services/http.h"
 #include "platform/services/system.h"
 
@@ -83,8 +83,31 @@ std::string CSVManager::DecryptedPath(const std::string& name) const {
 bool CSVManager::LoadCSVpirvate(const std::string& _csvname) {
   const std::string source = plat::AssetFolder() + "/" + _csvname + "_p.csv";
   const std::string destination = DecryptedPath(_csvname);
+  // A decrypted table that cannot be one (a FIFO, a link, a file past the bound) goes aside and
+  // the table is decrypted again.
+  std::string what;
+  plat::FileKind kind = plat::CheckRegularFile(destination, &what);
   std::error_code ec;
-  if (fs::exists(destination, ec)) {
+  if (kind == plat::FileKind::Regular) {
+    if (const std::uintmax_t size = fs::file_size(destination, ec); !ec && size > kMaxTableBytes) {
+      kind = plat::FileKind::Other;
+      what = "a file of " + std::to_string(size) + " bytes, more than the " +
+             std::to_string(kMaxTableBytes) + " a table may hold";
+    }
+  }
+  if (kind == plat::FileKind::Other) {
+    std::string error;
+    const std::string aside = plat::KeepAside(destination, &error);
+    if (aside.empty()) {
+      plat::LogError("CSV: '" + destination + "' is " + what + " and " + error +
+                     "; no table loaded");
+      return false;
+    }
+    plat::LogWarning("CSV: '" + destination + "' was " + what + "; kept as '" + aside +
+                     "', decrypting the shipped table again");
+    kind = plat::FileKind::Missing;
+  }
+  if (kind == plat::FileKind::Regular) {
     plat::Log("文件已经存在");
   } else {
     if (encryptionKey.empty() && initializationVector.empty()) {
@@ -92,12 +115,12 @@ bool CSVManager::LoadCSVpirvate(const std::string& _csvname) {
       initializationVector = Settings::Instance().GetString(settings_key::kDataFileIv);
     }
     std::string error, plain;
-    std::optional<std::string> cipher = data::ReadWholeFile(source, &error);
-    if (!cipher) {
-      plat::LogError("CSV: " + error + "; no table loaded");
+    const plat::FileRead cipher = plat::ReadFileBounded(source, kMaxTableBytes);
+    if (!cipher.ok()) {
+      plat::LogError("CSV: " + cipher.reason + "; no table loaded");
       return false;
     }
-    if (!DecryptTable(*cipher, encryptionKey, initializationVector, &plain, &error)) {
+    if (!DecryptTable(cipher.bytes, encryptionKey, initializationVector, &plain, &error)) {
       plat::LogError("CSV: '" + source + "' does not decrypt to a table (" + error +
                      "); no table loaded");
       return false;
@@ -116,24 +139,21 @@ bool CSVManager::LoadCSVpirvate(const std::string& _csvname) {
 
 void CSVManager::LoadingCSV() {
   csvData.clear();
-  std::string error;
-  std::optional<std::string> text = data::ReadWholeFile(csvFilePath, &error);
-  if (!text) {
-    plat::LogError("CSV: " + error);
+  const plat::FileRead text = plat::ReadFileBounded(csvFilePath, kMaxTableBytes);
+  if (!text.ok()) {
+    plat::LogError("CSV: " + text.reason);
     return;
   }
-  csvData = ParseRows(*text);
-  std::string listed = "[";
-  for (size_t i = 0; i < csvData.size(); ++i)
-    listed += (i ? ",[" : "[") + RowText(csvData[i]) + "]";
-  plat::Log("csvData = " + listed + "]");
+  csvData = ParseRows(text.bytes);
+  // Where and how much, never the rows themselves: the log is no place for a file's contents.
+  plat::Log("csvData = " + std::to_string(csvData.size()) + " rows, " +
+            std::to_string(text.bytes.size()) + " bytes from '" + csvFilePath + "'");
 }
 
 void CSVManager::OpenDataCsv(const std::string& _csvname) {
   if (_csvname != NowCsvname) {
     const std::string path = DecryptedPath(_csvname);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
+    if (plat::CheckRegularFile(path) == plat::FileKind::Missing) return;
     csvFilePath = path;
     LoadingCSV();
   }
@@ -148,8 +168,8 @@ void CSVManager::OpenDataCsv(const std::string& _csvname) {
       continue;
     }
     plat::LogError("CSV: row " + std::to_string(i + 1) + " of '" + _csvname +
-                   ".csv' does not start with three whole numbers (\"" + RowText(row) +
-                   "\"); skipped");
+                   ".csv' does not start with three whole numbers (" +
+                   std::to_string(RowText(row).size()) + " bytes); skipped");
   }
 }
 

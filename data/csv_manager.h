@@ -28,10 +28,16 @@
 // - SaveCSV replaces the file through a temporary file and a rename: a kill at any moment
 //   leaves the old table or the new one, whole.
 // - OpenDataCsv skips a row whose first three fields are not 32-bit decimal integers, with one
-//   error line naming the row (counted from 1); the other rows are read.
+//   error line naming the row (counted from 1) and its length; the other rows are read.
+// - Only a regular file of at most kMaxTableBytes is read, shipped or decrypted. A decrypted
+//   table that fails that check at start (a FIFO, a link, a file past the bound) is put aside
+//   as "<name>.csv.corrupt-<time>" and the table decrypted again. The log says how many rows
+//   and bytes were read and from where, never what they hold. The decrypted file is the
+//   player's alone (0600).
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +109,8 @@ class CSVManager : public plat::Singleton_<CSVManager> {
   static inline std::string initializationVector;
 
   static constexpr double kDownloadTimeoutSeconds = 30;
+  // The table is a few hundred bytes; nothing past this is read as one.
+  static constexpr std::uintmax_t kMaxTableBytes = 1u << 20;
 
  private:
   std::string DecryptedPath(const std::string& name) const;

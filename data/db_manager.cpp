@@ -9,6 +9,7 @@
 
 #include "data/file_replace.h"
 #include "platform/base/log.h"
+#include "platform/services/files.h"
 #include "platform/services/system.h"
 
 namespace {
@@ -41,6 +42,18 @@ std::string DBManager::DestinationPath() const {
 }
 
 DBManager::CopyState DBManager::CheckCopy(const std::string& path, std::string* why) {
+  // A FIFO would hang the start, a link to a device swell it: neither is a copy.
+  std::string what;
+  if (plat::CheckRegularFile(path, &what) == plat::FileKind::Other) {
+    *why = "it is " + what + ", not a file";
+    return CopyState::Damaged;
+  }
+  std::error_code ec;
+  if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxCopyBytes) {
+    *why = "it holds " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(kMaxCopyBytes) + " a copy may";
+    return CopyState::Damaged;
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     *why = std::string("cannot read it: ") + std::strerror(errno);
@@ -81,8 +94,7 @@ DBManager::CopyState DBManager::CheckCopy(const std::string& path, std::string* 
 bool DBManager::ProvideCopy() {
   const std::string source = SourcePath();
   const std::string destination = DestinationPath();
-  std::error_code ec;
-  if (fs::exists(destination, ec)) {
+  if (plat::CheckRegularFile(destination) != plat::FileKind::Missing) {
     std::string why;
     const CopyState state = CheckCopy(destination, &why);
     if (state == CopyState::Sound) {
@@ -95,7 +107,7 @@ bool DBManager::ProvideCopy() {
       return false;
     }
     std::string error;
-    std::string aside = data::KeepAside(destination, &error);
+    std::string aside = plat::KeepAside(destination, &error);
     if (aside.empty()) {
       plat::LogError("DB: the copy '" + destination + "' is damaged (" + why +
                      ") and cannot be moved aside (" + error + ")");
@@ -105,12 +117,12 @@ bool DBManager::ProvideCopy() {
                      aside + "', copying the shipped file again");
   }
   std::string error;
-  std::optional<std::string> bytes = data::ReadWholeFile(source, &error);
-  if (!bytes) {
-    plat::LogError("DB: " + error);
+  const plat::FileRead shipped = plat::ReadFileBounded(source, kMaxCopyBytes);
+  if (!shipped.ok()) {
+    plat::LogError("DB: " + shipped.reason);
     return false;
   }
-  if (!data::ReplaceFile(destination, *bytes, &error)) {
+  if (!data::ReplaceFile(destination, shipped.bytes, &error)) {
     plat::LogError("DB: " + error);
     return false;
   }
@@ -120,8 +132,8 @@ bool DBManager::ProvideCopy() {
 bool DBManager::OpenConnectionDB() {
   if (connection) return true;
   const std::string path = DestinationPath();
-  std::error_code ec;
-  if (!fs::exists(path, ec) && !ProvideCopy()) return false;
+  // Only a file is opened: SQLite would wait forever on a FIFO.
+  if (plat::CheckRegularFile(path) != plat::FileKind::Regular && !ProvideCopy()) return false;
   plat::Log("数据库文件地址 =data source=" + path);
   // Read-write and never created here: a missing file is an error, not a new empty database.
   sqlite3* db = nullptr;

@@ -17,11 +17,14 @@
 // The copy: a missing copy is written whole (a temporary file in the data folder, synced, then
 // renamed), so a start killed in the middle never leaves half a database. A copy that is not a
 // SQLite file, or fails SQLite's integrity check (a truncated file does), is moved aside as
-// "chess.db.corrupt-<time>" and copied again, with one log line. A sound copy is left as it is
+// "chess.db.corrupt-<time>" and copied again, with one log line; so is anything under the name
+// that is not a regular file (a FIFO, a link) or a file past kMaxCopyBytes. The copy is the
+// player's alone (0600). A sound copy is left as it is
 // (so an update of the game does not replace it), and so is one that cannot be read now (an
 // error line, no connection). Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/singleton.h"
@@ -58,6 +61,9 @@ class DBManager : public plat::Singleton_<DBManager> {
   static CopyState CheckCopy(const std::string& path, std::string* why);
 
   void OnDestroy() override { CloseDB(); }
+
+  // The shipped database is under a megabyte; nothing larger is read or kept as its copy.
+  static constexpr std::uintmax_t kMaxCopyBytes = 64u << 20;
 
   std::string dbName = "chess";
   sqlite3* connection = nullptr;

@@ -1,12 +1,12 @@
 #include "data/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 namespace data {
@@ -37,39 +37,7 @@ void SyncFolderOf(const std::string& path) {
   ::close(fd);
 }
 
-std::string TimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 }  // namespace
-
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = Why("cannot open", path);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      if (error) *error = Why("cannot read", path);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
 
 std::string TemporaryPathFor(const std::string& path) {
   return path + ".tmp";
@@ -77,12 +45,15 @@ std::string TemporaryPathFor(const std::string& path) {
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error) {
   const std::string temporary = TemporaryPathFor(path);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A stale temporary file goes first: whatever lies under its name is never written through.
+  ::unlink(temporary.c_str());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     if (error) *error = Why("cannot create", temporary);
     return false;
   }
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+  // The umask can only take bits away from 0600; this puts the mode exactly.
+  if (::fchmod(fd, 0600) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     if (error) *error = Why("cannot write", temporary);
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -100,18 +71,6 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   }
   SyncFolderOf(path);
   return true;
-}
-
-std::string KeepAside(const std::string& path, std::string* error) {
-  std::error_code ec;
-  std::string aside = path + ".corrupt-" + TimeStamp();
-  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
-    aside = path + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
-  if (::rename(path.c_str(), aside.c_str()) != 0) {
-    if (error) *error = Why("cannot move aside", path);
-    return "";
-  }
-  return aside;
 }
 
 }  // namespace data

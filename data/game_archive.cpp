@@ -3,13 +3,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
-#include "data/file_replace.h"
 #include "platform/base/log.h"
+#include "platform/services/files.h"
 #include "platform/services/system.h"
 
 namespace data {
@@ -25,6 +27,9 @@ std::string Stamp(const char* format) {
   std::strftime(buf, sizeof buf, format, &tm);
   return buf;
 }
+
+// Ten thousand long games take a few tens of megabytes.
+constexpr std::uintmax_t kMaxArchiveBytes = 512u << 20;
 
 bool IsDamage(int rc) {
   rc &= 0xff;
@@ -61,10 +66,62 @@ ArchivedGame Row(sqlite3_stmt* st) {
   g.result = sqlite3_column_int(st, 5);
   g.startFen = Column(st, 6);
   g.moves = Column(st, 7);
+  g.playerSide = sqlite3_column_int(st, 8);
+  g.ending = static_cast<GameEnding>(sqlite3_column_int(st, 9));
+  g.reason = Column(st, 10);
+  g.duration = sqlite3_column_int(st, 11);
+  g.playerClock = sqlite3_column_int(st, 12);
+  g.opponentClock = sqlite3_column_int(st, 13);
   return g;
 }
 
-constexpr const char* kColumns = "id, played_at, mode, red, black, result, start_fen, moves";
+constexpr const char* kColumns =
+    "id, played_at, mode, red, black, result, start_fen, moves, player_side, ending, reason, "
+    "duration, player_clock, opponent_clock";
+
+// The columns added after the first version, with what an older row holds in them.
+constexpr std::pair<const char*, const char*> kLaterColumns[] = {
+    {"player_side", "INTEGER NOT NULL DEFAULT 0"},
+    {"ending", "INTEGER NOT NULL DEFAULT 0"},
+    {"reason", "TEXT NOT NULL DEFAULT ''"},
+    {"duration", "INTEGER NOT NULL DEFAULT -1"},
+    {"player_clock", "INTEGER NOT NULL DEFAULT -1"},
+    {"opponent_clock", "INTEGER NOT NULL DEFAULT -1"},
+};
+
+bool HasColumn(sqlite3* db, const char* name) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(games)", -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  bool found = false;
+  while (!found && sqlite3_step(st) == SQLITE_ROW) found = Column(st, 1) == name;
+  sqlite3_finalize(st);
+  return found;
+}
+
+// A file of an older version gains the later columns, in one transaction. Its rows named the
+// player "玩家" by role, which tells on which side the player sat.
+int AddLaterColumns(sqlite3* db) {
+  if (HasColumn(db, kLaterColumns[0].first)) return SQLITE_OK;
+  int rc = Exec(db, "BEGIN IMMEDIATE");
+  for (const auto& [name, type] : kLaterColumns) {
+    if (rc != SQLITE_OK) break;
+    if (!HasColumn(db, name))
+      rc = Exec(db, (std::string("ALTER TABLE games ADD COLUMN ") + name + " " + type).c_str());
+  }
+  if (rc == SQLITE_OK)
+    rc =
+        Exec(db,
+             "UPDATE games SET player_side = CASE WHEN black = '玩家' THEN 1 WHEN red = '红方玩家' "
+             "THEN -1 ELSE 0 END");
+  if (rc == SQLITE_OK) {
+    rc = Exec(db, "COMMIT");
+  } else {
+    Exec(db, "ROLLBACK");
+  }
+  if (rc == SQLITE_OK) plat::Log("GameArchive: the games table gained its later columns");
+  return rc;
+}
 
 bool Newer(const ArchivedGame& a, const ArchivedGame& b) {
   if (a.playedAt != b.playedAt) return a.playedAt > b.playedAt;
@@ -89,9 +146,16 @@ GameArchive::~GameArchive() {
 
 bool GameArchive::open() {
   for (int attempt = 0; attempt < 2; ++attempt) {
+    // Nothing SQLite could hang on or swell with (a FIFO, a link, a file past the bound) is
+    // opened: it goes aside like a damaged file. The archive is the player's alone (0600; the
+    // start-up's narrowing of the data folder says so in the log when it was not).
+    const plat::StoreFileCheck check = plat::PrepareStoreFile(path_, kMaxArchiveBytes);
+    for (const std::string& note : check.notes) plat::LogError("GameArchive: " + note);
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = check.refusal.empty()
+                 ? sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr)
+                 : SQLITE_NOTADB;
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 1000);
       rc = Exec(db, "PRAGMA journal_mode=WAL");
@@ -102,12 +166,15 @@ bool GameArchive::open() {
                   "NULL, mode INTEGER NOT NULL, red TEXT NOT NULL, black TEXT NOT NULL, result "
                   "INTEGER NOT NULL, start_fen TEXT NOT NULL, moves TEXT NOT NULL)");
       if (rc == SQLITE_OK && !Sound(db)) rc = SQLITE_CORRUPT;
+      if (rc == SQLITE_OK) rc = AddLaterColumns(db);
       if (rc == SQLITE_OK) {
         db_ = db;
         return true;
       }
     }
-    const std::string why = db ? sqlite3_errmsg(db) : "no memory";
+    const std::string why = !check.refusal.empty() ? check.refusal
+                            : db                   ? sqlite3_errmsg(db)
+                                                   : "no memory";
     if (db) sqlite3_close_v2(db);
     if (!IsDamage(rc) || attempt > 0) {
       plat::LogError("GameArchive: " + why);
@@ -115,7 +182,7 @@ bool GameArchive::open() {
     }
     // A damaged file is put aside, with its journal, and the archive starts afresh.
     std::string error;
-    const std::string aside = KeepAside(path_, &error);
+    const std::string aside = plat::KeepAside(path_, &error);
     if (aside.empty()) {
       plat::LogError("GameArchive: " + path_ + " is damaged (" + why + ") and " + error);
       return false;
@@ -140,7 +207,9 @@ bool GameArchive::Add(ArchivedGame& game) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_,
                                 "INSERT INTO games (played_at, mode, red, black, result, "
-                                "start_fen, moves) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                "start_fen, moves, player_side, ending, reason, duration, "
+                                "player_clock, opponent_clock) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "?, ?, ?, ?)",
                                 -1, &st, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_bind_text(st, 1, game.playedAt.c_str(), -1, SQLITE_TRANSIENT);
@@ -150,6 +219,12 @@ bool GameArchive::Add(ArchivedGame& game) {
       sqlite3_bind_int(st, 5, game.result);
       sqlite3_bind_text(st, 6, game.startFen.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(st, 7, game.moves.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 8, game.playerSide);
+      sqlite3_bind_int(st, 9, static_cast<int>(game.ending));
+      sqlite3_bind_text(st, 10, game.reason.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 11, game.duration);
+      sqlite3_bind_int(st, 12, game.playerClock);
+      sqlite3_bind_int(st, 13, game.opponentClock);
       rc = sqlite3_step(st);
       sqlite3_finalize(st);
     }
@@ -181,6 +256,40 @@ std::vector<ArchivedGame> GameArchive::Newest(int limit) const {
   return out;
 }
 
+std::vector<ArchivedGame> GameArchive::Page(int first, int count, int* total) const {
+  first = std::max(first, 0);
+  count = std::max(count, 0);
+  int rows = static_cast<int>(memory_.size());
+  std::vector<ArchivedGame> out;
+  if (db_) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM games", -1, &st, nullptr) == SQLITE_OK) {
+      if (sqlite3_step(st) == SQLITE_ROW) rows += sqlite3_column_int(st, 0);
+      sqlite3_finalize(st);
+    }
+    // The order is found on the short columns alone; only the page's rows are read whole. Rows
+    // kept in memory (a failed save) mix in by time, so then the file's rows are read from the
+    // top.
+    const std::string sql = std::string("SELECT ") + kColumns +
+                            " FROM games WHERE id IN (SELECT id FROM games ORDER BY played_at "
+                            "DESC, id DESC LIMIT ? OFFSET ?) ORDER BY played_at DESC, id DESC";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int(st, 1, memory_.empty() ? count : first + count);
+      sqlite3_bind_int(st, 2, memory_.empty() ? first : 0);
+      while (sqlite3_step(st) == SQLITE_ROW) out.push_back(Row(st));
+      sqlite3_finalize(st);
+    }
+  }
+  if (total) *total = rows;
+  if (memory_.empty()) return out;
+  out.insert(out.end(), memory_.begin(), memory_.end());
+  std::sort(out.begin(), out.end(), Newer);
+  const auto from = std::min(out.size(), static_cast<size_t>(first));
+  const auto to = std::min(out.size(), from + static_cast<size_t>(count));
+  return {out.begin() + static_cast<std::ptrdiff_t>(from),
+          out.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
 std::optional<ArchivedGame> GameArchive::Get(int64_t id) const {
   for (const ArchivedGame& g : memory_)
     if (g.id == id) return g;
@@ -196,7 +305,8 @@ std::optional<ArchivedGame> GameArchive::Get(int64_t id) const {
   return found;
 }
 
-void NamePlayers(ArchivedGame& game, int mode, int playerSide) {
+void NamePlayers(FinishedGame& game, int mode, int playerSide) {
+  game.playerSide = playerSide < 0 ? -1 : playerSide;
   std::string player = "玩家", other;
   switch (mode) {
     case 1:

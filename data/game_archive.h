@@ -2,16 +2,23 @@
 // ("games.db"), for the review screen's list of games.
 //
 //   Index
-//     ArchivedGame         one row: when, mode, who played which colour, result, start, moves
-//     GameArchive          one archive file: Add, Newest, Get
+//     GameEnding           how a game ended: mate, a draw by rule, resignation, a clock
+//     FinishedGame         one finished game: made by the table when it is decided, kept as it is
+//                          and handed to the result panels and the review (ArchivedGame: a row
+//                          read back)
+//     GameArchive          one archive file: Add, Newest, Page, Get
 //     GameFromEngine       the game on the engine as start position and moves
-//     ArchiveFinishedGame  the table's one call at the end of a game
+//     NamePlayers          who played which colour, by role ("玩家", "电脑" ...)
 //
 // Table "games": id integer primary key, played_at text ("2027-01-02 04:55:00", local time),
-// mode integer (FIGHT_SCENE_MODE), red text, black text (who played the colour: "玩家",
-// "电脑", "玩家一" ...), result integer (enumResultMode: 1 Red won, 2 draw, 3 Black won, 0 not
-// known), start_fen text (board field and side), moves text (move text "h3e3", one blank between
-// two).
+// mode integer (FIGHT_SCENE_MODE), red text, black text (who played the colour: "玩家" the
+// player, "电脑（初级）", the made-up opponent "玩家[4321]" ...), result integer (enumResultMode:
+// 1 Red won, 2 draw, 3 Black won, 0 not known), start_fen text (board field and side), moves
+// text (move text "h3e3", one blank between two), player_side integer (0 the player had Red, 1
+// Black, -1 two players on the device), ending integer (GameEnding), reason text (why it ended,
+// as the log says it), duration integer (seconds of a ranked or matched game, -1 none),
+// player_clock and opponent_clock integer (seconds left on the move when it ended, -1 no
+// clocks). A file of an older version gains the later columns when it is opened.
 //
 // Durable like the profile: WAL journal, synchronous=FULL, one row a transaction, so once Add
 // returns true a kill or a crash loses nothing and a kill during a save leaves the archive as it
@@ -34,15 +41,41 @@ struct sqlite3;
 
 namespace data {
 
-struct ArchivedGame {
-  int64_t id = 0;
-  std::string playedAt;
-  int mode = 0;
+// How a game ended (the games table's "ending").
+enum class GameEnding : int {
+  Unknown = 0,
+  Mate = 1,       // mate, or no move at all
+  Draw = 2,       // a draw by rule (or a computer that could not answer)
+  Resigned = 3,   // the player conceded a ranked or matched game
+  OutOfTime = 4,  // a clock of a ranked or matched game ran out
+};
+
+struct FinishedGame {
+  int64_t id = 0;        // its row once kept (below 0: kept in memory only); 0 not kept
+  std::string playedAt;  // local time, "2027-01-02 04:55:00"
+  int mode = 0;          // FIGHT_SCENE_MODE
   std::string red, black;
-  int result = 0;
+  int result = 0;  // enumResultMode: 1 Red won, 2 draw, 3 Black won, 0 not known
   std::string startFen;
   std::string moves;
+  int playerSide = 0;  // 0 the player had Red, 1 Black, -1 two players on the device
+  GameEnding ending = GameEnding::Unknown;
+  std::string reason;
+  int duration = -1;  // seconds the ranked or matched game lasted; -1 none counted
+  int playerClock = -1, opponentClock = -1;  // seconds left on the move; -1 no clocks
+  // Not kept in the table: the side to move when the game was decided (0 Red, 1 Black), by which
+  // the result panels book a draw as the Parts of the game ask.
+  int sideToMove = 0;
+
+  bool IsDraw() const { return result == 2; }
+  // The player (the one at the foot of the board) won / lost; neither in a draw, an unknown
+  // result or a two-player game.
+  bool PlayerWon() const { return playerSide >= 0 && result == (playerSide == 0 ? 1 : 3); }
+  bool PlayerLost() const { return playerSide >= 0 && result == (playerSide == 0 ? 3 : 1); }
 };
+
+// A finished game as the archive gives it back.
+using ArchivedGame = FinishedGame;
 
 class GameArchive {
  public:
@@ -64,6 +97,10 @@ class GameArchive {
   // Reading, newest first (by time, then by id).
   std::vector<ArchivedGame> Newest(int limit = 200) const;
   std::optional<ArchivedGame> Get(int64_t id) const;
+  // One page of that order: up to `count` rows from row `first` (0 the newest), and in `total`
+  // how many rows there are. Only the page's rows are read, so a list of thousands of games
+  // turns its pages as fast as a short one.
+  std::vector<ArchivedGame> Page(int first, int count, int* total = nullptr) const;
 
   bool IsBackedByFile() const { return db_ != nullptr; }
   const std::string& Path() const { return path_; }
@@ -104,40 +141,8 @@ inline ArchivedGame GameFromEngine(const xq::Chalgorithm& engine) {
   return game;
 }
 
-// Who played which colour, by mode (FIGHT_SCENE_MODE) and the player's side (0 Red, 1 Black,
-// -1 two players on the device).
-void NamePlayers(ArchivedGame& game, int mode, int playerSide);
-
-// The result (enumResultMode: 1 Red won, 2 draw, 3 Black won, 0 not known) of a result panel's
-// index (enumAniIndex: 1 the player won, 2 the player lost, 3 Black won, 4 Red won, 9 draw) for a
-// player of side playerSide (0 Red, 1 Black; -1 two players, where 1 and 2 are not known).
-inline int ArchiveResult(int aniIndex, int playerSide) {
-  switch (aniIndex) {
-    case 1:
-      return playerSide < 0 ? 0 : playerSide == 0 ? 1 : 3;
-    case 2:
-      return playerSide < 0 ? 0 : playerSide == 0 ? 3 : 1;
-    case 3:
-      return 3;
-    case 4:
-      return 1;
-    case 9:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-// Keeps the game the engine holds as a finished game of `mode` (FIGHT_SCENE_MODE) in the data
-// folder's archive. playerSide: 0 the player had Red, 1 Black, -1 two players on the device.
-// result: enumResultMode (1 Red won, 2 draw, 3 Black won). Inline, so the engine is linked by
-// the caller (the table), not by this layer.
-inline bool ArchiveFinishedGame(int mode, int playerSide, int result) {
-  ArchivedGame game = GameFromEngine(xq::DllInterfaceManager::Engine());
-  game.mode = mode;
-  game.result = result;
-  NamePlayers(game, mode, playerSide);
-  return GameArchive::OfDataFolder().Add(game);
-}
+// Who played which colour by role ("玩家", "电脑", "对手" ...), by mode (FIGHT_SCENE_MODE) and
+// the player's side (0 Red, 1 Black, -1 two players on the device), which it also sets.
+void NamePlayers(FinishedGame& game, int mode, int playerSide);
 
 }  // namespace data

@@ -53,8 +53,8 @@ class RowReader {
     std::string text = Text(member);
     int value = 0;
     if (problem_.empty() && !ParseInt32(text, value))
-      problem_ =
-          std::string("member \"") + member + "\" is not a decimal integer: \"" + text + "\"";
+      problem_ = std::string("member \"") + member + "\" is not a decimal integer (" +
+                 std::to_string(text.size()) + " bytes)";
     return value;
   }
 
@@ -68,6 +68,14 @@ class RowReader {
   const json& row_;
   std::string problem_;
 };
+
+// A level-table value as its debug line shows it: the short numbers the table holds as they
+// are, anything longer only by its length (the log is no place for a file's contents).
+std::string Shown(const std::string& value) {
+  constexpr size_t kShortest = 24;
+  if (value.size() <= kShortest) return value;
+  return "(" + std::to_string(value.size()) + " bytes)";
+}
 
 void ReportBadRow(std::string_view table, size_t row, const std::string& problem) {
   plat::LogError("JsonManager: " + std::string(table) + " row " + std::to_string(row) + " " +
@@ -149,9 +157,11 @@ void JsonManager::ReadRewardJsonText(std::string_view text, std::string_view pat
     // row can still be named.
     int number = 0;
     if (row.ok() && !ParseInt32(data.key1, number))
-      row.Fail("member \"level\" is not a decimal integer: \"" + data.key1 + "\"");
+      row.Fail("member \"level\" is not a decimal integer (" + std::to_string(data.key1.size()) +
+               " bytes)");
     if (row.ok() && !ParseInt32(data.key2, number))
-      row.Fail("member \"exp\" is not a decimal integer: \"" + data.key2 + "\"");
+      row.Fail("member \"exp\" is not a decimal integer (" + std::to_string(data.key2.size()) +
+               " bytes)");
     size_t comma = data.key3.find(',');
     if (row.ok() &&
         (comma == std::string::npos || !ParseInt32(data.key3.substr(0, comma), number) ||
@@ -166,8 +176,8 @@ void JsonManager::ReadRewardJsonText(std::string_view text, std::string_view pat
   }
   for (size_t i = 0; i < SettingdataArray.size(); ++i) {
     const MyData& d = SettingdataArray[i];
-    plat::Log("Data " + std::to_string(i) + ":Key 1: " + d.key1 + "Key 2: " + d.key2 +
-              "Key 3: " + d.key3);
+    plat::Log("Data " + std::to_string(i) + ":Key 1: " + Shown(d.key1) + "Key 2: " + Shown(d.key2) +
+              "Key 3: " + Shown(d.key3));
   }
   if (!stopped && SettingdataArray.size() < static_cast<size_t>(numLevels)) {
     plat::LogError("JsonManager: " + std::string(path) + " holds " +

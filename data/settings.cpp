@@ -4,16 +4,15 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/services/files.h"
 #include "platform/services/json_read.h"
 #include "platform/services/system.h"
 
@@ -237,18 +236,16 @@ const std::string& Settings::LoadedPath() const {
 }
 
 bool Settings::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const plat::FileRead read = plat::ReadFileBounded(path, kMaxFileBytes);
+  if (!read.ok()) {
     std::lock_guard lock(impl_->mutex);
     impl_->loadedPath.clear();
     impl_->fileValues.clear();
     impl_->reported.clear();
-    plat::LogWarning("Settings: cannot read " + Quote(path) + "; using the built-in defaults");
+    plat::LogWarning("Settings: " + read.reason + "; using the built-in defaults");
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), path);
+  return LoadText(read.bytes, path);
 }
 
 bool Settings::LoadText(std::string_view text, const std::string& path) {

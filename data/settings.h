@@ -19,6 +19,7 @@
 // Sections: the names of the settings; class Settings (loading, reading, names and secrets).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,7 +74,9 @@ class Settings {
 
   // Loading. Load replaces the values of any earlier load. It returns false, after one log line,
   // when the file is missing, cannot be read as JSON (bad syntax, a number out of range, nesting
-  // too deep) or is not a JSON object; the compiled-in defaults then apply.
+  // too deep) or is not a JSON object; the compiled-in defaults then apply. Only a regular file
+  // of at most kMaxFileBytes is read (a FIFO or a device is refused unread).
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
   bool Load(const std::string& path);
   bool Load() { return Load(DefaultPath()); }
   // The same from text already read; `path` only names the source in log lines.

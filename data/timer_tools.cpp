@@ -394,11 +394,27 @@ struct RequestGuard {
 
 }  // namespace
 
+namespace {
+std::string& WebTimeTrustedPem() {
+  static std::string pem;
+  return pem;
+}
+}  // namespace
+
+void TimerTools::SetTrustedCertificates(std::string pem) {
+  WebTimeTrustedPem() = std::move(pem);
+}
+
 plat::Coroutine TimerTools::GetWebTime() {
   std::string server = Settings::Instance().GetString(settings_key::kWebTimeServer);
   _webNowTime = DateTime::Now();
   if (server.empty()) {
     plat::Log("网络时间：未设置时间服务器（web_time_server），使用本机时间");
+    co_return;
+  }
+  // The date decides cool-downs a player waits for, so it comes over https or not at all.
+  if (server.rfind("https://", 0) != 0 || server.size() <= 8) {
+    plat::LogError("网络时间：web_time_server 不是 https 地址，不发送请求，使用本机时间");
     co_return;
   }
   if (server.back() != '/') server += '/';
@@ -407,6 +423,7 @@ plat::Coroutine TimerTools::GetWebTime() {
   plat::HttpOptions options;
   options.timeoutSeconds = kWebTimeTimeoutSeconds;
   options.headersOnly = true;  // the "Date" header is all we read; a page of any size is fine
+  options.trustedCertificates = WebTimeTrustedPem();
   plat::HttpRequest request = plat::HttpClient::Shared().Get(server, std::move(options));
   RequestGuard guard{request};
   co_await request;

@@ -106,9 +106,13 @@ class TimerTools : public plat::Singleton_<TimerTools> {
   // A background step: asks the web-time server of the settings (web_time_server) for its date
   // and keeps it in webNowTime(), or keeps the local time when the server is not set, the request
   // fails or the answer has no "Date" header:  StartCoroutine(GetWebTime());
+  // Only an https server is asked (any other address is refused with a log line).
   // Stopping the step (or destroying the component) abandons the request.
   plat::Coroutine GetWebTime();
   const DateTime& webNowTime() const { return _webNowTime; }
+  // Certificates (PEM) the request trusts instead of the system's store (a test server with a
+  // certificate of its own); the host name is checked either way. Empty: the system's store.
+  static void SetTrustedCertificates(std::string pem);
 
   static constexpr double kWebTimeTimeoutSeconds = 10;
 

@@ -1,5 +1,6 @@
 #include "diagnostics/debug_console.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 #include <utility>
@@ -69,10 +70,67 @@ void DebugConsole::Log(std::string_view messageText, plat::Color textColor) {
   LogMessage({std::string(messageText), MessageType::Log, textColor});
 }
 
+std::string DebugConsole::Bounded(std::string_view text, size_t maxBytes) {
+  // Most lines are short ASCII, kept as they are.
+  if (text.size() <= maxBytes &&
+      std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(text);
+  // Valid UTF-8 first: a stray byte would otherwise show as part of the character after it.
+  std::string clean;
+  clean.reserve(std::min(text.size(), maxBytes + 8));
+  size_t i = 0;
+  size_t cutAt = std::string::npos;  // where the text stops fitting, with room for the marker
+  const std::string marker = "…";
+  for (; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80                 ? 1
+                 : c >= 0xc2 && c <= 0xdf ? 2
+                 : c >= 0xe0 && c <= 0xef ? 3
+                 : c >= 0xf0 && c <= 0xf4 ? 4
+                                          : 0;
+    bool valid = len > 0 && i + len <= text.size();
+    for (size_t k = 1; valid && k < len; ++k)
+      valid = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+    if (valid && len == 3) {
+      const auto c1 = static_cast<unsigned char>(text[i + 1]);
+      valid = !(c == 0xe0 && c1 < 0xa0) && !(c == 0xed && c1 >= 0xa0);  // overlong, surrogate
+    } else if (valid && len == 4) {
+      const auto c1 = static_cast<unsigned char>(text[i + 1]);
+      valid = !(c == 0xf0 && c1 < 0x90) && !(c == 0xf4 && c1 >= 0x90);
+    }
+    const std::string_view piece = valid ? text.substr(i, len) : std::string_view("\xEF\xBF\xBD");
+    if (clean.size() + piece.size() + marker.size() > maxBytes && cutAt == std::string::npos)
+      cutAt = clean.size();
+    if (clean.size() + piece.size() > maxBytes) break;
+    clean += piece;
+    i += valid ? len : 1;
+  }
+  if (i >= text.size()) return clean;
+  clean.resize(cutAt == std::string::npos ? clean.size() : cutAt);
+  clean += marker;
+  const std::string whole = " (" + std::to_string(text.size()) + " bytes)";
+  // The length when there is room for it.
+  if (maxBytes >= whole.size() + marker.size() + 16) {
+    size_t keep = std::min(clean.size() - marker.size(), maxBytes - whole.size() - marker.size());
+    while (keep > 0 && (static_cast<unsigned char>(clean[keep]) & 0xc0) == 0x80) --keep;
+    clean.resize(keep);
+    clean += marker + whole;
+  }
+  return clean;
+}
+
 void DebugConsole::LogMessage(Message message) {
+  message.MessageText = Bounded(message.MessageText);
   std::lock_guard lock(messagesMutex_);
-  if (static_cast<int>(_messageList.size()) > _maxMessageNum) _messageList.pop_front();
+  messageBytes_ += message.MessageText.size();
   _messageList.push_back(std::move(message));
+  // The count of the console, then the bound on the bytes: the oldest go first.
+  while (static_cast<int>(_messageList.size()) > _maxMessageNum + 1 ||
+         (messageBytes_ > kMaxTotalBytes && _messageList.size() > 1)) {
+    messageBytes_ -= _messageList.front().MessageText.size();
+    _messageList.pop_front();
+  }
+  revision_.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::vector<DebugConsole::Message> DebugConsole::Messages() const {
@@ -114,7 +172,21 @@ void DebugConsole::SetIsOpen(bool open) {
 
 bool DebugConsole::WantsDrawing() {
   const DebugConsole* c = Ins();
-  return c && (c->_isOpen || c->passesAfterClose_ > 0);
+  if (!c) return false;
+  if (!c->_isOpen) return c->passesAfterClose_ > 0;
+  return c->passesWanted_ > 0 || !c->wasOpen_ ||
+         c->revision_.load(std::memory_order_relaxed) != c->drawnRevision_;
+}
+
+void DebugConsole::NoteInput() {
+  if (DebugConsole* c = Ins(); c && c->_isOpen)
+    c->passesWanted_ = std::max(c->passesWanted_, kSettlePasses);
+}
+
+std::string DebugConsole::WatchText() const {
+  std::string text;
+  for (const auto& [name, var] : _watchVarTable) text += name + "=" + var->ValueText() + ";";
+  return text;
 }
 
 // Watched variables
@@ -187,6 +259,10 @@ void DebugConsole::Update() {
     _isOpen = true;
     openRequested_ = false;
   }
+  // What changes the open console's picture besides its messages and input.
+  if (_isOpen && ((_windowRect.w != drawnSize_.x || _windowRect.h != drawnSize_.y) ||
+                  (_consoleMode == ConsoleMode::WatchVars && WatchText() != drawnWatch_)))
+    passesWanted_ = std::max(passesWanted_, kSettlePasses);
 }
 
 void DebugConsole::OnDestroy() {

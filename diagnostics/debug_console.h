@@ -9,15 +9,25 @@
 //     Commands       the "CmdInput" line: Return evaluates, Up/Down walk the history
 //     Buttons        Enter, Bug, 清理钥匙串, 释放账号, 加速, Graphic, Copy, WatchVars, Close
 //
-// The console keeps the last 500 messages (501 just after an append). The game's log reaches it
-// from any thread (the search worker may log), so the message list has a lock; everything else
-// is the main thread's.
+// The console keeps the last 500 messages (501 just after an append), each cut to
+// kMaxMessageBytes and all of them together to kMaxTotalBytes (the oldest go first), so a storm
+// of long lines costs a bounded amount of memory whether or not the console is ever opened. A
+// message is cut between UTF-8 characters, and bytes that are not UTF-8 show as U+FFFD. The
+// game's log reaches it from any thread (the search worker may log), so the message list has a
+// lock; everything else is the main thread's.
+//
+// Drawing costs only when something changed: open, the console asks for GUI passes after a new
+// message, after input (NoteInput: the window's events, which the GUI may take for itself), a
+// resize, a watched figure that changed, and for a few passes after each so that the GUI
+// settles; otherwise the window sleeps as it does without the console.
 //
 //   DebugConsole::Log("AI depth 5");                 // silent while no console exists
 //   DebugConsole::Ins()->Log("matched", DebugConsole::MessageType::Command);
 //   DebugConsole::OpenWind();                        // the table's log button
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -123,9 +133,19 @@ class DebugConsole : public plat::Singleton_<DebugConsole> {
     return _watchVarTable;
   }
   const LogInfo& lastException() const { return lastException_; }
-  // Whether the debug GUI must draw a frame: the console is open, or has just closed (its
-  // picture must go, and the GUI let go of the pointer and keys).
+  // Whether the debug GUI must draw a frame: the open console's picture changed (see the top
+  // of this file), or it has just closed (its picture must go, and the GUI let go of the
+  // pointer and keys).
   static bool WantsDrawing();
+  // The window had input: the open console draws the passes the GUI needs to answer it.
+  static void NoteInput();
+  // The bounds of the messages, and the passes a change is given to settle.
+  static constexpr size_t kMaxMessageBytes = 4096;
+  static constexpr size_t kMaxTotalBytes = 1u << 20;
+  static constexpr int kSettlePasses = 3;
+  // A text as the console keeps it: valid UTF-8, at most `maxBytes`, cut between characters
+  // with "…" and the length of the whole when cut.
+  static std::string Bounded(std::string_view text, size_t maxBytes = kMaxMessageBytes);
 
   // Fields
   bool _isOpen = false;
@@ -173,6 +193,14 @@ class DebugConsole : public plat::Singleton_<DebugConsole> {
 
   mutable std::mutex messagesMutex_;
   std::deque<Message> _messageList;
+  size_t messageBytes_ = 0;            // of every text in the list
+  std::atomic<uint64_t> revision_{0};  // one more for every message appended
+  uint64_t drawnRevision_ = 0;         // the messages the last pass drew
+  int passesWanted_ = 0;               // GUI passes still to draw while open
+  bool wasOpen_ = false;
+  plat::Vec2 drawnSize_;    // the window's size at the last pass
+  std::string drawnWatch_;  // the watched figures' texts at the last pass
+  std::string WatchText() const;
   std::unique_ptr<DebugCmdMgr> _cmdMgr;
   std::unordered_map<std::string, std::shared_ptr<WatchVar>> _watchVarTable;
   LogInfo lastException_;

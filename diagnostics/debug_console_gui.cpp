@@ -65,9 +65,23 @@ int DebugConsole::inputCallback(ImGuiInputTextCallbackData* data) {
 void DebugConsole::OnGUI() {
   if (!_isOpen) {
     if (passesAfterClose_ > 0) --passesAfterClose_;
+    wasOpen_ = false;
     return;
   }
   passesAfterClose_ = 2;
+  // A pass is drawn only when something changed; a blinking caret would ask for one twice a
+  // second for nothing.
+  ImGui::GetIO().ConfigInputTextCursorBlink = false;
+  const uint64_t revision = revision_.load(std::memory_order_relaxed);
+  if (!wasOpen_ || revision != drawnRevision_) {
+    // The new lines scroll into view on the pass after the one that lays them out.
+    passesWanted_ = std::max(passesWanted_, kSettlePasses);
+  }
+  if (passesWanted_ > 0) --passesWanted_;
+  wasOpen_ = true;
+  drawnRevision_ = revision;
+  drawnSize_ = {_windowRect.w, _windowRect.h};
+  if (_consoleMode == ConsoleMode::WatchVars) drawnWatch_ = WatchText();
   ImGui::PushStyleColor(ImGuiCol_WindowBg, ToIm(mySkin.windowBackground));
   ImGui::SetNextWindowPos({_windowRect.x, _windowRect.y});
   ImGui::SetNextWindowSize({_windowRect.w, _windowRect.h});

@@ -24,4 +24,12 @@ bool GuiWantsFrames() {
   return DebugConsole::WantsDrawing();
 }
 
+bool GuiTakesText() {
+  return DebugConsole::IsOpen();
+}
+
+void NoteWindowInput() {
+  DebugConsole::NoteInput();
+}
+
 }  // namespace diagnostics

@@ -15,9 +15,14 @@ namespace diagnostics {
 // the two openers. Returns the console.
 DebugConsole* InstallDiagnostics();
 
-// Whether the debug GUI has a picture to draw this frame (the console is open, or just closed
-// and its picture must go): the idle window loop draws and presents such a frame even when the
-// scene did not change, and keeps text input on.
+// Whether the debug GUI has a picture to draw this frame (the open console's picture changed, or
+// it just closed and its picture must go): the idle window loop draws and presents such a frame
+// even when the scene did not change.
 bool GuiWantsFrames();
+// Whether the GUI takes typed text (the console is open): text input stays on meanwhile.
+bool GuiTakesText();
+// The window had input this loop (whether or not the GUI took it for itself): the console draws
+// the passes it needs to answer.
+void NoteWindowInput();
 
 }  // namespace diagnostics

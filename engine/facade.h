@@ -2,7 +2,8 @@
 //
 // Every operation forwards to the engine object (Chalgorithm::Instance()) and returns its
 // answer unchanged. Sections:
-//   Set-up ............. InitShareArithmetic, Startup, SetCanJuDataFen / SetQipuDataFen
+//   Set-up ............. InitShareArithmetic, Startup, SetCanJuDataFen / SetQipuDataFen,
+//                        CheckPosition (is a position text from outside a position at all?)
 //   Encodings .......... m_COORD_XY, RANK_Y, FILE_X, flips, SIDE_TAG, SRC, DST, MOVE
 //   Board and side ..... ucpcSquares, CAddPiece, DelPiece, SetPlayer, getsdPlayer
 //   Moves .............. LegalMove, MakeMove, UndoMakeMove, the history counters for undo
@@ -21,6 +22,7 @@
 #include <string_view>
 
 #include "engine/position.h"
+#include "engine/position_check.h"
 
 namespace xq {
 
@@ -36,6 +38,9 @@ class DllInterfaceManager {
   void SetCanJuDataFen(std::string_view fen) { Engine().FromFEN(fen); }  // puzzle position text
   void SetQipuDataFen(std::string_view fen) { Engine().FromFEN(fen); }   // record position text
   std::string ToFEN() const { return Engine().ToFEN(); }                 // current position as text
+  // The first fault of a position text from a file or another program (engine/position_check.h);
+  // the engine's reader takes any text, so this is asked first. Touches no engine state.
+  static PositionCheck CheckPosition(std::string_view fen) { return xq::CheckPosition(fen); }
 
   // Encodings
   int m_COORD_XY(int x, int y) const { return COORD_XY(x, y); }    // file, rank -> square

@@ -2,11 +2,13 @@
 
 #include "bridges/android_sdk_manager.h"
 #include "data/json_manager.h"
+#include "data/localization_manager.h"
 #include "menus/menu_scene_builder.h"
 #include "menus/public_manager_fun.h"
 #include "menus/setting.h"
 #include "menus/shop_scipts.h"
 #include "menus/show_big_panl.h"
+#include "modes/qipu.h"
 #include "platform/base/log.h"
 #include "platform/scene/event_system.h"
 #include "platform/scene/transform.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr int kMode999 = 999;
 constexpr const char* kSettingTemplate = "prefabs/Setting/Setting";
 constexpr const char* kComingSoon = "敬请期待..";
+constexpr const char* kNoRewardWaiting = "升到下一级即可领取等级奖励";
 
 void SetActive(plat::GameObject* go, bool on) {
   if (go) go->SetActive(on);
@@ -92,6 +95,7 @@ void GameMenuManager::Start() {
   bindClick(ggBtn, &GameMenuManager::ShowGG);
   bindClick(closeGGBtn, &GameMenuManager::CloseGG);
   bindClick(SettingBtn, &GameMenuManager::SettingBtnFun);
+  bindClick(GameScealObj, &GameMenuManager::SealFun);
   if (Android_SDkManager::DEFINE_OPPO) {
     if (Checkoppo_more) {
       Checkoppo_more->SetActive(true);
@@ -181,12 +185,15 @@ void GameMenuManager::MenuBtnFun(plat::GameObject* go) {
       if (plat::GameObject* shop = pool->LoadPrefab(ShopPanel, menus::kTemplateShopPanel))
         shop->SetActive(true);
     }
-    plat::Log("123");
+    plat::Log("MENU: the shop opens");
   } else if (name == "BtnHeadImage") {
     ButtonSound();
     if (PoolManager* pool = PoolManager::Ins()) pool->LoadPrefab(HomePanel, kSettingTemplate);
+  } else if (name == "MissionBtn") {
+    // The daily tasks are not there yet: the player is told so.
+    Tips();
   }
-  // "MissionBtn" and any other name: nothing more.
+  // Any other name: nothing more.
 }
 
 void GameMenuManager::onlick(plat::GameObject* go) {
@@ -232,9 +239,14 @@ void GameMenuManager::initHeadObj() {
   }
   if (plat::Text* name = TextBelow(head, "name")) name->text = DefineData::GetPlayerName.Get();
   if (plat::Text* dan = TextBelow(head, "duan")) dan->text = DefineData::GetPlayerRankDan.Get();
+  const LocalizationManager* loc = LocalizationManager::Ins();
+  headerLanguage_ = loc ? loc->currentLanguage : "";
 }
 
 void GameMenuManager::FixedUpdate() {
+  if (const LocalizationManager* loc = LocalizationManager::Ins();
+      loc && loc->currentLanguage != headerLanguage_)
+    initHeadObj();
   if (copperText_) copperText_->text = "999999";
   if (goldText_) goldText_->text = std::to_string(DefineData::GetGold.Get());
   if (levelText_)
@@ -317,11 +329,27 @@ void GameMenuManager::showExperienceButton() {
 // ---- other handlers ----
 
 void GameMenuManager::Tips() {
+  ShowTip(kComingSoon);
+}
+
+void GameMenuManager::ShowTip(const std::string& text) {
   plat::GameObject* parent = GameTipObj.get();
   if (!parent) return;
   plat::GameObject* tip =
       plat::Templates::Instantiate(menus::kTemplateTipLife, parent->transform());
-  if (plat::Text* text = PublicManagerFun::TipText(tip)) text->text = kComingSoon;
+  if (plat::Text* label = PublicManagerFun::TipText(tip)) label->text = text;
+}
+
+void GameMenuManager::SealFun() {
+  JsonManager* json = JsonManager::Ins();
+  for (int row = 0; json && row < DefineData::PlayerMaxLevel; ++row) {
+    if (json->GetLevelValue(row) == 1) {
+      SettingBtnFun();
+      return;
+    }
+  }
+  ButtonSound();
+  ShowTip(kNoRewardWaiting);
 }
 
 void GameMenuManager::SettingBtnFun() {
@@ -393,6 +421,14 @@ void GameMenuManager::Update() {
   // The settings close as their own close button does, so the header shows what was taken.
   if (Setting* setting = Setting::Current()) {
     setting->CloseBtnFun();
+    return;
+  }
+  // A record list goes back to its categories, as the list's own 返回 does.
+  if (Qipu* qipu = QiPu_PanelObj && QiPu_PanelObj->activeInHierarchy()
+                       ? QiPu_PanelObj->GetComponentInChildren<Qipu>()
+                       : nullptr;
+      qipu && qipu->QipuListPanel && qipu->QipuListPanel->activeInHierarchy()) {
+    qipu->CloseFun();
     return;
   }
   if (ModePanelShown()) {

@@ -44,6 +44,11 @@ class GameMenuManager : public plat::Singleton_<GameMenuManager> {
   void MenuBtnFun(plat::GameObject* go);
   void BackShowPanel();
   void Tips();
+  // A one-line tip under GameTipObj, as the coming-soon tip is shown.
+  void ShowTip(const std::string& text);
+  // The 奖 seal: a waiting level reward opens the personal page where it is taken; with none
+  // waiting, a tip says the next level brings one.
+  void SealFun();
   void SettingBtnFun();
   void ShowGG();
   void CloseGG();
@@ -91,6 +96,9 @@ class GameMenuManager : public plat::Singleton_<GameMenuManager> {
   void showExperienceButton();
   plat::Ref<plat::GameObject> quitTips_;
   plat::Ref<plat::Text> levelText_, copperText_, goldText_;
+  // The language the header's words were filled in ("" before the text table is there): the
+  // scene's first OnEnable can come before the table, and the header is filled again once it has.
+  std::string headerLanguage_;
   bool loading_ = false;
 };
 

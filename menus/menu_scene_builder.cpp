@@ -235,16 +235,19 @@ GameObject* BuildTopBar(GameObject* canvas, GameMenuManager* menu) {
   AddLabel("name", head, {-150, 28}, {190, 34}, "", 26, kCream, TextAnchor::MiddleLeft);
   AddLabel("duan", head, {-150, -2}, {190, 28}, "", 21, kGoldText, TextAnchor::MiddleLeft);
   AddLabel("level", head, {-150, -30}, {190, 26}, "", 18, kCream, TextAnchor::MiddleLeft);
+  // Each purse: its icon, the count just right of it (never under it) and what it counts.
   const char* purses[] = {"TImage", "YImage"};
   const char* icons[] = {"UI/menu/copper", "UI/coin"};
+  const char* names[] = {"铜钱", "金币"};
   for (int i = 0; i < 2; ++i) {
     GameObject* purse =
-        Node(purses[i], head, {60.0f + 150.0f * static_cast<float>(i), 0}, {140, 44});
-    AddLabel("Text", purse, {16, 0}, {110, 40}, "", 24, kGoldText, TextAnchor::MiddleLeft);
+        Node(purses[i], head, {60.0f + 150.0f * static_cast<float>(i), 8}, {140, 44});
+    AddLabel("Text", purse, {26, 0}, {104, 40}, "", 24, kGoldText, TextAnchor::MiddleLeft);
     AddArt("Icon", purse, {-54, 0}, {30, 30}, icons[i])->raycastTarget = false;
+    AddLabel("Name", purse, {26, -30}, {104, 22}, names[i], 16, kCream, TextAnchor::MiddleLeft);
   }
+  // The 奖 seal takes taps: to the waiting reward, or a word on when the next one comes.
   Image* seal = AddArt("GameScealObj", top, {-290, -110}, {56, 56}, "UI/menu/seal");
-  seal->raycastTarget = false;
   Image* setting = AddArt("SettingBtn", top, {300, 0}, {52, 52}, "UI/menu/btn_set");
   menu->headObj = head;
   menu->GameScealObj = seal->gameObject();

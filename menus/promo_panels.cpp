@@ -98,8 +98,12 @@ void panel_Comment::BtnFun(GameObject* obj) {
   if (!obj) return;
   const std::string& name = obj->name;
   ButtonSound();
+  if (closing_) return;  // the answer is given; the prompt is on its way out
+  if (name.size() == 5 && name.rfind("star", 0) == 0 && name[4] >= '1' && name[4] <= '5')
+    LightStars(name[4] - '0');
   if (name == "star1" || name == "star2" || name == "star3") {
-    plat::Destroy(gameObject());
+    closing_ = true;
+    Invoke("CloseAfterStars", kCloseAfterStars, [this] { plat::Destroy(gameObject()); });
     DefineData::isGoToGoogleComment = false;
     Thank();
     DefineData::IsTodayComment = 3;
@@ -110,6 +114,15 @@ void panel_Comment::BtnFun(GameObject* obj) {
     if (SDK::ChannelSDKManager::Instance) SDK::ChannelSDKManager::Instance->ShowComment();
   } else if (name == "closebtn") {
     plat::Destroy(gameObject());
+  }
+}
+
+void panel_Comment::LightStars(int n) {
+  if (!BtnStarObj) return;
+  for (int i = 1; i <= 5; ++i) {
+    plat::Transform* star = BtnStarObj->transform()->Find("star" + std::to_string(i));
+    plat::Image* image = star ? star->gameObject()->GetComponent<plat::Image>() : nullptr;
+    if (image) image->sprite = i <= n ? kStarOn : kStarOff;
   }
 }
 

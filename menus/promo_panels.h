@@ -61,8 +61,14 @@ class panel_Comment : public plat::Component {
   float deltaTime = 0;
   std::vector<plat::Ref<plat::Image>> ImageAry;  // [0]: the lettered headline
 
-  // "star1" … "star5" and "closebtn"; any other name does nothing.
+  // "star1" … "star5" and "closebtn"; any other name does nothing. A star lights the stars up to
+  // itself first; one to three close the prompt a moment later, so the player sees the stars.
   void BtnFun(plat::GameObject* obj);
+  // Stars 1 … n lit, the others dark.
+  void LightStars(int n);
+  static constexpr const char* kStarOn = "UI/promo/star_on";
+  static constexpr const char* kStarOff = "UI/promo/star_off";
+  static constexpr float kCloseAfterStars = 0.5f;
   // The headline picture in the language in force, at its own size.
   void SetLanguageTextAndImage();
 
@@ -73,6 +79,7 @@ class panel_Comment : public plat::Component {
  private:
   void Thank();
   std::int64_t pauseStartMicros_ = 0;
+  bool closing_ = false;  // one to three stars given: the prompt goes in a moment
 };
 
 class QKIrateScipt : public plat::Component {

@@ -48,8 +48,9 @@ void BuildComment(GameObject* root) {
 
   GameObject* stars = Node("BtnStarObj", frame, {0, -125}, {560, 100});
   for (int i = 1; i <= 5; ++i) {
+    // Dark until tapped: a tap lights the stars up to the one tapped.
     AddArt("star" + std::to_string(i), stars, {static_cast<float>(i - 3) * 105, 0}, {64, 64},
-           "UI/promo/star_on");
+           panel_Comment::kStarOff);
   }
   AddLabel("StarTips", stars, {0, -70}, {560, 34}, "轻点星星评分", 22, kMuted);
 

@@ -128,6 +128,8 @@ void RankingPanel::BtnFun(plat::GameObject* go) {
       CountdownBegin = plat::Random::Range(5.0f, 10.0f);
       plat::Log("匹配显示倒计时时间为：" + ScoreText(Countdown));
       plat::Log("实际预计匹配开始用时为：" + std::to_string(CountdownBegin));
+      // One start for one press: a start left from an earlier press must not come early.
+      CancelInvoke("BeginRankingFun");
       Invoke("BeginRankingFun", CountdownBegin, [this] { BeginRankingFun(); });
       if (close) close->SetActive(false);
     } else {
@@ -146,6 +148,8 @@ void RankingPanel::cancelMatching() {
   if (plat::GameObject* close = button("CloseBtn")) close->SetActive(true);
   ReadyRanking = false;
   Countdown = 0;
+  // The start this matching scheduled goes with it; a new press schedules its own.
+  CancelInvoke("BeginRankingFun");
 }
 
 void RankingPanel::OnDisable() {

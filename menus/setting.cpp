@@ -1,5 +1,7 @@
 #include "menus/setting.h"
 
+#include "menus/policy_pages.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include "data/json_manager.h"
 #include "data/settings.h"
 #include "menus/game_menu_manager.h"
+#include "menus/policy_pages.h"
 #include "menus/public_manager_fun.h"
 #include "platform/scene/event_system.h"
 #include "platform/scene/tween_shortcuts.h"
@@ -119,10 +122,9 @@ void Setting::Start() {
     }
   }
 
-  // Step 3. The two pages, on the configured host.
-  const std::string host = Settings::Instance().GetString(settings_key::kWebPageHost);
-  userUrl = host + kServicesPath;
-  privacyUrl = host + kPrivacyPath;
+  // Step 3. The two pages, as the game ships them.
+  userUrl = menus::ShippedPageUrl(menus::kServicesPage);
+  privacyUrl = menus::ShippedPageUrl(menus::kPrivacyPage);
   for (GameObject* page : {Privacy.get(), Server.get()}) {
     if (page)
       plat::EventTriggerListener::Get(page)->onClick = [this](GameObject* go) { GogoServer(go); };
@@ -233,6 +235,12 @@ void Setting::initLevelReward() {
     SetActive(Below(cell, "RewardObj/rewardedImage"), data.isReward == 2);
     SetActive(Below(cell, "RewardObj/rewared"), data.isReward == 2);
     if (pos && !rewaredBGSprite.empty()) pos->sprite = rewaredBGSprite[0];
+    if (data.isReward == 0) {
+      // Not reached yet: a tap says at which level it comes.
+      plat::EventTriggerListener::Get(cell)->onClick = [this, level](GameObject*) {
+        PublicManagerFun::SetTipsText(PublicPanelObj.get(), "达到" + level + "级后可领取");
+      };
+    }
     if (data.isReward == 1) {
       plat::EventTriggerListener::Get(cell)->onClick = [this](GameObject* go) { RewardBtn(go); };
       if (pos && rewaredBGSprite.size() > 1) pos->sprite = rewaredBGSprite[1];
@@ -282,7 +290,12 @@ void Setting::RewardBtn(GameObject* go) {
   const int L = ParseInt(levelText->text);
   // Step 1. Strictly in order: the previous level's reward must be taken. A reward already
   // taken (by another copy of the page) is never paid twice.
-  if (L < 2 || json->GetLevelValue(L - 2) != 2 || json->GetLevelValue(L - 1) == 2) return;
+  if (L < 2 || json->GetLevelValue(L - 1) == 2) return;
+  if (json->GetLevelValue(L - 2) != 2) {
+    PublicManagerFun::SetTipsText(PublicPanelObj.get(),
+                                  "请先领取" + std::to_string(L - 1) + "级的奖励");
+    return;
+  }
   const size_t row = static_cast<size_t>(L - 1);
   if (row >= settingData.size()) return;
   const SettingData& data = settingData[row];

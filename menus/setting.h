@@ -48,8 +48,6 @@ class Setting : public plat::Component {
  public:
   static constexpr const char* kTemplate = "prefabs/Setting/Setting";
   static constexpr const char* kRewardItemTemplate = "prefabs/Setting/rewarditem";
-  static constexpr const char* kServicesPath = "/games/services.html";
-  static constexpr const char* kPrivacyPath = "/games/privacy.html";
   static constexpr const char* kHint = "提示";
   static constexpr const char* kUndo = "悔棋";
   static constexpr float kCellStep = 170;   // cell to cell along the strip
@@ -75,8 +73,8 @@ class Setting : public plat::Component {
   void CloseBtnFun();
 
   // Fields (scene objects of the template unless a default is given)
-  std::string userUrl;                        // web host + kServicesPath
-  std::string privacyUrl;                     // web host + kPrivacyPath
+  std::string userUrl;                        // the shipped service terms (file address)
+  std::string privacyUrl;                     // the shipped privacy policy
   plat::Ref<plat::GameObject> LEVELU_Toggle;  // "Toggle1 (0)" music, "Toggle1 (1)" effects
   plat::Ref<plat::GameObject> CloseBtn;
   plat::Ref<plat::Image> HeadSprite;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bridges/activity.h"
 #include "bridges/android_sdk_manager.h"
 #include "bridges/channel_sdk_manager.h"
 #include "data/localization_manager.h"
@@ -35,6 +36,8 @@ constexpr const char* kWhite = "<color='#FFFFFF'>";
 constexpr const char* kBrown = "<color='#964628'>";
 constexpr const char* kNotEnoughGold = "金币不足";
 constexpr const char* kBoardItem = "棋盘x1";
+// The dialog of a pack where no payment exists; the gold and the end follow.
+constexpr const char* kTrialText = "桌面版没有真实支付，这是试用：确认后直接获得";
 
 // Where board n (1 .. 4) is marked as owned: "PadOne" ... "PadFour".
 std::string PadKey(int n) {
@@ -175,6 +178,14 @@ void ShopScipts::Start() {
     if (!b) continue;
     plat::GameObject* go = b->gameObject();
     b->onClick.AddListener(lifeRef(), [this, go] { ALLBtnFun(go); });
+  }
+  // A video button in its cool-down takes no press; a tap on it says when it is ready again.
+  for (const AdSlot& slot : kAdSlots) {
+    plat::Button* b = buyButton(slot.button);
+    if (!b) continue;
+    plat::EventTriggerListener::Get(b->gameObject())->onClick = [this, &slot](plat::GameObject*) {
+      coolingTip(slot);
+    };
   }
   for (auto& panel : BuyPanl2Obj) {
     if (plat::GameObject* picture = ChildOf(panel, 1))
@@ -388,6 +399,32 @@ void ShopScipts::payment(const std::string& name) {
   });
 }
 
+void ShopScipts::trialPayment(const std::string& name) {
+  const std::vector<std::string> ids(DefineData::productId.begin(), DefineData::productId.end());
+  const std::vector<int> golds(DefineData::Golds.begin(), DefineData::Golds.end());
+  const int gold = GetProductIdbyDiamond(ids, golds, GetProductIdByBuyInput(name));
+  Tips* tips = TipsPrefab ? TipsPrefab->GetComponent<Tips>() : nullptr;
+  if (gold < 0 || !tips) return;
+  TipsPrefab->SetActive(true);
+  TipsPrefab->transform()->SetAsLastSibling();
+  tips->ShowTips("shop", std::string(kTrialText) + std::to_string(gold) + "金币，不收取任何费用。");
+  tips->OnClickCompleteCallBack = [this, tips, name] {
+    const std::string product = name;  // the closure goes with the next line
+    ShopScipts* shop = this;
+    tips->OnClickCompleteCallBack = nullptr;
+    shop->payment(product);
+  };
+}
+
+void ShopScipts::coolingTip(const AdSlot& slot) {
+  plat::Button* b = buyButton(slot.button);
+  if (!b || b->interactable) return;
+  plat::GameObject* face = ChildOf(b->gameObject(), 0);
+  plat::Text* countdown = face ? face->GetComponent<plat::Text>() : nullptr;
+  if (!countdown) return;
+  tip(countdown->text + " 后可领取");
+}
+
 void ShopScipts::ALLBtnFun(plat::GameObject* go) {
   ButtonSound();
   const std::string name = go ? go->name : "";
@@ -398,7 +435,10 @@ void ShopScipts::ALLBtnFun(plat::GameObject* go) {
         kAdSlots[second ? 1 : 0], [amount] { DefineData::GetGold += amount; },
         "金币+" + std::to_string(amount));
   } else if (!GetProductIdByBuyInput(name).empty()) {
-    payment(name);
+    if (SDK::Activity::Current().TakesRealPayments())
+      payment(name);
+    else
+      trialPayment(name);
   } else if (name == "P2Btn1") {
     selectPad(1);
   } else if (name == "P2Btn2" || name == "P2Btn3") {

@@ -155,6 +155,11 @@ class ShopScipts : public plat::Singleton_<ShopScipts> {
   void tip(const std::string& text);
   void rewardedVideo(const AdSlot& slot, std::function<void()> reward, std::string tipText);
   void payment(const std::string& name);
+  // Where no payment exists (the desktop), a pack is a trial credit: the dialog says so, and
+  // only its confirm button asks the channel for the gold.
+  void trialPayment(const std::string& name);
+  // A tap on a video button in its cool-down: when the next video may be watched.
+  void coolingTip(const AdSlot& slot);
   // Opens the dialog for `item` and makes `buy` the action of its confirm button.
   void buyWithConfirmation(const std::string& item, std::function<void()> buy);
   void selectPad(int n);

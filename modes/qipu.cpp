@@ -3,10 +3,12 @@
 #include <charconv>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "data/json_manager.h"
 #include "modes/review_screen.h"
 #include "platform/base/log.h"
+#include "platform/base/media_hooks.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/world.h"
@@ -36,6 +38,31 @@ int ParseInt(std::string_view text) {
   int value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
+}
+
+// `full` as one line of `label`: whole when it fits the label's width, otherwise cut at a
+// character with "…" so that it ends before the row's buttons.
+std::string FitToWidth(const plat::Text& label, const std::string& full) {
+  const float width = label.transform()->rect().width;
+  auto fits = [&](const std::string& s) {
+    return plat::MeasureText(s, label.font, label.fontSize).x <= width;
+  };
+  if (fits(full)) return full;
+  // Character boundaries (UTF-8 lead bytes), so no character is cut in half.
+  std::vector<size_t> cuts;
+  for (size_t i = 1; i < full.size(); ++i)
+    if ((static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  size_t lo = 0, hi = cuts.size();  // the longest prefix that fits is cuts[lo - 1]
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (fits(full.substr(0, cuts[mid - 1]) + "…"))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  std::string head = lo ? full.substr(0, cuts[lo - 1]) : std::string();
+  while (!head.empty() && head.back() == ' ') head.pop_back();
+  return head + "…";
 }
 
 }  // namespace
@@ -92,13 +119,19 @@ void TextItem::UpdateSourceData(SourceData* data) {
     data->index = "00" + data->index;
   else if (data->index.size() == 2)
     data->index = "0" + data->index;
-  if (text) text->text = data->text;
+  if (text) text->text = FitToWidth(*text, data->text);
   if (Numtext) Numtext->text = data->index;
   nStageIndex = data->nStageIndex;
 }
 
+// The record's whole title, also where the row shows it cut.
+std::string TextItem::Title() const {
+  if (_sourceData) return _sourceData->text;
+  return text ? text->text : std::string();
+}
+
 void TextItem::OpenRecord() {
-  DefineData::QIPUTITLETEXT = text ? text->text : std::string();
+  DefineData::QIPUTITLETEXT = Title();
   DefineData::QIPUINDEX = Numtext ? ParseInt(Numtext->text) : 0;
   plat::Log("点击item" + std::to_string(DefineData::QIPUINDEX) +
             "实际数据库索引ID为 =" + std::to_string(nStageIndex));
@@ -108,7 +141,7 @@ void TextItem::OpenRecord() {
 }
 
 void TextItem::ReviewRecord() {
-  DefineData::QIPUTITLETEXT = text ? text->text : std::string();
+  DefineData::QIPUTITLETEXT = Title();
   DefineData::QIPUINDEX = Numtext ? ParseInt(Numtext->text) : 0;
   DefineData::QIPUSTAGEINDEX = nStageIndex;
   DefineData::FIGHTINGSCENENUM = kModeQiPu;

@@ -53,6 +53,8 @@ class TextItem : public plat::Component {
   void OpenRecord();
   // The same hand-over (so the way back keeps the category), then the review of the record.
   void ReviewRecord();
+  // The record's whole title, also where the row shows it cut with "…".
+  std::string Title() const;
 
  private:
   void bindListeners();

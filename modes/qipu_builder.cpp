@@ -60,7 +60,9 @@ TextItem* BuildRowTemplate(GameObject* list) {
   row->transform()->SetSizeDelta({kViewSize.x, kRowHeight});
   // Gold number and cream title on the lacquer plate, between its rolled ends.
   Text* number = AddLabel("Numtext", row, {-225, 0}, {64, 60}, "001", 26, kGoldText);
-  Text* title = AddLabel("Text", row, {-45, 0}, {290, 60}, "", 22, kCream, TextAnchor::MiddleLeft);
+  // One line that ends before 复盘; a longer title is cut with "…" when the row is filled.
+  Text* title = AddLabel("Text", row, {-52, 0}, {268, 60}, "", 22, kCream, TextAnchor::MiddleLeft);
+  title->horizontalOverflow = Text::Wrap::Overflow;
   GameObject* review = TextButton("ReviewBtn", row, {142, 0}, {96, 52}, "UI/btn_wood", "复盘", 22);
   GameObject* open = TextButton("GoToBtn", row, {238, 0}, {96, 52}, "UI/btn_green", "打开", 22);
   TextItem* item = row->AddComponent<TextItem>();

@@ -228,25 +228,42 @@ MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, i
   if (!before.scored || !after.scored || played == 0) return verdict;
   // The value the move left the mover, against the best the position offered.
   const int left = -after.value;
-  verdict.missedMate = before.value > xq::WIN_VALUE && left <= xq::WIN_VALUE;
-  verdict.allowedMate = left < -xq::WIN_VALUE && before.value >= -xq::WIN_VALUE;
-  verdict.loss = std::max(0, Held(before.value, kLossCap) - Held(left, kLossCap));
-  if (played == before.bestMove) {
-    verdict = MoveVerdict{};  // the engine's own choice
-    return verdict;
-  }
-  if (verdict.missedMate || verdict.allowedMate || verdict.loss >= kBlunderLoss) {
-    verdict.mark = MoveMark::Blunder;
-  } else if (verdict.loss >= kMistakeLoss) {
-    verdict.mark = MoveMark::Mistake;
-  } else if (verdict.loss >= kInaccuracyLoss) {
-    verdict.mark = MoveMark::Inaccuracy;
+  // The engine's own choice, and a move that keeps or forces a mate however long, are never
+  // marked.
+  if (played == before.bestMove || left > xq::WIN_VALUE) return verdict;
+  if (before.value < -xq::WIN_VALUE) {
+    // Lost by force already: only a move that brings the mate markedly nearer is worth a word
+    // (the best defence is mated one ply sooner after its own move).
+    const int matedIn = xq::MATE_VALUE + before.value;
+    const int matedAfter = left < -xq::WIN_VALUE ? xq::MATE_VALUE + left : matedIn;
+    if (matedAfter + 1 + kMateShortening <= matedIn) {
+      verdict.mark = MoveMark::Mistake;
+      verdict.loss = 2 * (matedIn - 1 - matedAfter);
+    }
+  } else {
+    verdict.missedMate = before.value > xq::WIN_VALUE;
+    verdict.allowedMate = left < -xq::WIN_VALUE;
+    verdict.loss = std::max(0, Held(before.value, kLossCap) - Held(left, kLossCap));
+    if (verdict.missedMate || verdict.allowedMate || verdict.loss >= kBlunderLoss) {
+      verdict.mark = MoveMark::Blunder;
+    } else if (verdict.loss >= kMistakeLoss) {
+      verdict.mark = MoveMark::Mistake;
+    } else if (verdict.loss >= kInaccuracyLoss) {
+      verdict.mark = MoveMark::Inaccuracy;
+    }
   }
   if (verdict.mark != MoveMark::None) {
     verdict.betterMove = before.bestMove;
     verdict.punishingReply = after.bestMove;
   }
   return verdict;
+}
+
+std::string JudgementKey() {
+  return "rules" + std::to_string(kJudgementRules) + "-depth" + std::to_string(kReviewDepth) +
+         "-loss" + std::to_string(kInaccuracyLoss) + "/" + std::to_string(kMistakeLoss) + "/" +
+         std::to_string(kBlunderLoss) + "-cap" + std::to_string(kLossCap) + "-mate" +
+         std::to_string(kMateShortening);
 }
 
 std::string MarkName(const MoveVerdict& verdict) {

@@ -41,6 +41,13 @@ inline constexpr int kLossCap = 1000;
 inline constexpr int kInaccuracyLoss = 40;
 inline constexpr int kMistakeLoss = 90;
 inline constexpr int kBlunderLoss = 180;
+// In a position lost by force, a move is marked only when the mate comes this many plies sooner.
+inline constexpr int kMateShortening = 4;
+// Raised whenever the way a move is judged changes without a constant above changing.
+inline constexpr int kJudgementRules = 2;
+// Names everything the marks depend on (depth, thresholds, the rules' version): marks kept with a
+// game under another key are stale and the game is scored again.
+std::string JudgementKey();
 // The curve shows values within +-kCurveCap (mates at its edge).
 inline constexpr int kCurveCap = 600;
 

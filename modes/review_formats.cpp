@@ -1,5 +1,7 @@
 #include "modes/review_formats.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -38,42 +40,160 @@ std::unique_ptr<xq::Chalgorithm> EngineAt(const std::string& fen) {
   return engine;
 }
 
-std::string ResultText(int result) {
-  switch (result) {
-    case 1:
-      return "1-0";
-    case 2:
-      return "1/2-1/2";
-    case 3:
-      return "0-1";
-    default:
-      return "*";
-  }
-}
-
 // ---- Reading ----
 
-// The text with {comments} and ;comments blanked out, lines kept.
-std::string WithoutComments(std::string_view text) {
-  std::string out(text);
-  bool brace = false, semi = false;
-  for (char& c : out) {
-    if (c == '\n') {
-      semi = false;
+// Whether `text` is well-formed UTF-8: no stray continuation bytes, no over-long forms, no
+// surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
       continue;
     }
-    if (brace) {
-      if (c == '}') brace = false;
-      c = ' ';
-    } else if (semi) {
-      c = ' ';
-    } else if (c == '{') {
-      brace = true;
-      c = ' ';
-    } else if (c == ';') {
-      semi = true;
-      c = ' ';
+    int n = 0;
+    uint32_t cp = 0;
+    if (c >= 0xc2 && c <= 0xdf) {
+      n = 1;
+      cp = c & 0x1f;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      n = 2;
+      cp = c & 0x0f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      n = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
     }
+    for (int k = 1; k <= n; ++k) {
+      if (i + k >= text.size()) return false;
+      const unsigned char t = static_cast<unsigned char>(text[i + k]);
+      if ((t & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3f);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10ffff ||
+        (cp >= 0xd800 && cp <= 0xdfff))
+      return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// `bytes` in the encoding `from`, as UTF-8; nothing when they are no text in it.
+std::optional<std::string> ToUtf8(std::string_view bytes, const char* from) {
+  const iconv_t cd = iconv_open("UTF-8", from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  // Two bytes of GBK become at most three of UTF-8, four at most four; UTF-16 alike.
+  std::string out(bytes.size() * 2 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  size_t left = bytes.size();
+  char* to = out.data();
+  size_t room = out.size();
+  const size_t done = iconv(cd, &in, &left, &to, &room);
+  const bool ok = done != static_cast<size_t>(-1) && left == 0 &&
+                  iconv(cd, nullptr, nullptr, &to, &room) != static_cast<size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  out.resize(out.size() - room);
+  return out;
+}
+
+// The text of a file's bytes as UTF-8, without a byte-order mark; nothing when it is no text.
+std::optional<std::string> DecodeText(std::string_view bytes) {
+  std::optional<std::string> text;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+    if (IsUtf8(bytes)) text = std::string(bytes);
+  } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+    const bool little = bytes[0] == '\xFF';
+    bytes.remove_prefix(2);
+    text = ToUtf8(bytes, little ? "UTF-16LE" : "UTF-16BE");
+  } else if (IsUtf8(bytes)) {
+    text = std::string(bytes);
+  } else {
+    // Not UTF-8: Chinese Xiangqi programs save GBK, of which GB18030 is the whole.
+    text = ToUtf8(bytes, "GB18030");
+  }
+  // A NUL is no part of any text (a binary file, or a file in another encoding).
+  if (text && text->find('\0') != std::string::npos) return std::nullopt;
+  return text;
+}
+
+// Full-width digits, full stop and parentheses, the ideographic blank and the enumeration comma
+// after a number, as ASCII: "１．" and "1、" become "1.".
+std::string Narrow(std::string_view line) {
+  std::string out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == 0xEF && i + 2 < line.size() && static_cast<unsigned char>(line[i + 1]) == 0xBC) {
+      const unsigned char d = static_cast<unsigned char>(line[i + 2]);
+      if (d >= 0x90 && d <= 0x99) {
+        out += static_cast<char>('0' + d - 0x90);
+        i += 2;
+        continue;
+      }
+      if (d == 0x8E || d == 0x88 || d == 0x89) {
+        out += d == 0x8E ? '.' : d == 0x88 ? '(' : ')';
+        i += 2;
+        continue;
+      }
+    }
+    if (line.compare(i, 3, "\u3000") == 0) {
+      out += ' ';
+      i += 2;
+      continue;
+    }
+    if (line.compare(i, 3, "、") == 0 && !out.empty() && out.back() >= '0' && out.back() <= '9') {
+      out += '.';
+      i += 2;
+      continue;
+    }
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+bool IsTagLine(std::string_view line) {
+  const size_t lead = line.find_first_not_of(" \t");
+  return lead != std::string_view::npos && line[lead] == '[' &&
+         line.find(']', lead) != std::string_view::npos;
+}
+
+// The text with {comments}, ;comments and (variations) blanked out, nested variations and
+// comments inside them too; tag lines and the line breaks are kept.
+std::string WithoutComments(const std::vector<std::string>& lines) {
+  std::string out;
+  bool brace = false;
+  int variation = 0;
+  for (const std::string& raw : lines) {
+    if (!brace && variation == 0 && IsTagLine(raw)) {
+      out += raw + '\n';
+      continue;
+    }
+    std::string line = Narrow(raw);
+    for (char& c : line) {
+      if (brace) {
+        if (c == '}') brace = false;
+        c = ' ';
+      } else if (c == '{') {
+        brace = true;
+        c = ' ';
+      } else if (c == '(') {
+        ++variation;
+        c = ' ';
+      } else if (c == ')' && variation > 0) {
+        --variation;
+        c = ' ';
+      } else if (variation > 0) {
+        c = ' ';
+      } else if (c == ';') {
+        // To the end of the line.
+        for (char* rest = &c; rest != line.data() + line.size(); ++rest) *rest = ' ';
+        break;
+      }
+    }
+    out += line + '\n';
   }
   return out;
 }
@@ -92,8 +212,35 @@ std::vector<std::string> Lines(std::string_view text) {
   return lines;
 }
 
-// Move tokens of a line: blanks, "]" and the Chinese comma and full stop separate them; move
-// numbers ("12.", "12...", the "..." of a first move by Black) and results are left out.
+bool IsResult(const std::string& t) {
+  return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "½-½" || t == "*";
+}
+
+bool LooksLikeWxf(const std::string& t);
+std::string NormalWxf(std::string t);
+
+// One word of the moves as the move readers take it: NAGs ("$1") and move marks ("!?") are
+// dropped, a glued move number ("1.", "12...") is cut off. Empty when nothing is left.
+std::string MoveWord(std::string t) {
+  if (t[0] == '$' && t.size() > 1 && t.find_first_not_of("0123456789", 1) == std::string::npos)
+    return "";
+  if (const size_t nag = t.rfind('$');
+      nag != std::string::npos && nag > 0 && nag + 1 < t.size() &&
+      t.find_first_not_of("0123456789", nag + 1) == std::string::npos)
+    t.resize(nag);
+  while (!t.empty() && (t.back() == '!' || t.back() == '?')) t.pop_back();
+  if (t.empty() || t.find_first_not_of('.') == std::string::npos) return "";
+  const size_t digits = t.find_first_not_of("0123456789");
+  if (digits == std::string::npos) return "";  // a move number alone ("1" of "1、")
+  if (digits > 0 && t[digits] == '.' && !LooksLikeWxf(NormalWxf(t))) {
+    const size_t move = t.find_first_not_of('.', digits);
+    return move == std::string::npos ? "" : t.substr(move);
+  }
+  return t;
+}
+
+// Move words of a line, and results: blanks, "]" and the Chinese comma and full stop separate
+// them.
 std::vector<std::string> Tokens(const std::string& line) {
   std::string spaced;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -115,13 +262,9 @@ std::vector<std::string> Tokens(const std::string& line) {
     size_t end = i;
     while (end < spaced.size() && !std::isspace(static_cast<unsigned char>(spaced[end]))) ++end;
     if (end > i) {
-      std::string t = spaced.substr(i, end - i);
-      const size_t digits = t.find_first_not_of("0123456789");
-      const bool number = digits != 0 && digits != std::string::npos &&
-                          t.find_first_not_of('.', digits) == std::string::npos;
-      const bool result = t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*" ||
-                          t.find_first_not_of('.') == std::string::npos;
-      if (!number && !result) out.push_back(t);
+      const std::string t = spaced.substr(i, end - i);
+      std::string word = IsResult(t) ? t : MoveWord(t);
+      if (!word.empty()) out.push_back(std::move(word));
     }
     i = end;
   }
@@ -183,15 +326,6 @@ Read ReadMove(xq::Chalgorithm& engine, const std::string& token, int& mv) {
   return mv != 0 ? Read::Move : Read::Illegal;
 }
 
-bool BothKings(const xq::Chalgorithm& engine) {
-  int kings = 0;
-  for (int sq = 0; sq < 256; ++sq) {
-    const int pc = engine.ucpcSquares[sq];
-    if (pc == 8 || pc == 16) ++kings;
-  }
-  return kings == 2;
-}
-
 // The board field and the side of a position text ("... w - - 0 1" gives "... w").
 std::string ShortFen(const std::string& fen) {
   std::string out;
@@ -206,19 +340,56 @@ std::string ShortFen(const std::string& fen) {
     i = end;
   }
   if (out.find(' ') == std::string::npos) out += " w";
+  if (out.size() >= 2 && out.compare(out.size() - 2, 2, " r") == 0) out.back() = 'w';
   return out;
 }
 
+// The player's words for what the engine's position check found.
+std::string FaultWords(xq::PositionFault fault) {
+  switch (fault) {
+    case xq::PositionFault::kMalformed:
+      return "写法不对";
+    case xq::PositionFault::kTooManyPieces:
+      return "棋子多于一副棋";
+    case xq::PositionFault::kBadPoint:
+      return "有棋子在它到不了的位置";
+    case xq::PositionFault::kMissingKing:
+      return "缺少将帅";
+    case xq::PositionFault::kKingsFacing:
+      return "将帅照面";
+    case xq::PositionFault::kWaitingInCheck:
+      return "不该走棋的一方正被将军";
+    case xq::PositionFault::kNone:
+      break;
+  }
+  return "";
+}
+
 std::string Tag(const std::string& line, std::string& value) {
-  // [Name "value"]
+  // [Name "value"], with \" and \\ inside the value standing for " and \.
   const size_t open = line.find('"');
   const size_t close = line.rfind('"');
   if (line.size() < 3 || line.front() != '[' || open == std::string::npos || close <= open)
     return "";
   size_t name = 1;
   while (name < open && line[name] != ' ') ++name;
-  value = line.substr(open + 1, close - open - 1);
+  value.clear();
+  for (size_t i = open + 1; i < close; ++i) {
+    if (line[i] == '\\' && i + 1 < close) ++i;
+    value += line[i];
+  }
   return line.substr(1, name - 1);
+}
+
+// A tag's value as PGN writes it: " and \ escaped, line breaks and other control bytes as
+// blanks (a value stays on its line).
+std::string TagValue(const std::string& value) {
+  std::string out;
+  for (const char c : value) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+  }
+  return out;
 }
 
 std::string Where(size_t line, size_t step) {
@@ -295,17 +466,34 @@ std::string ToWxfText(const ReviewGame& game) {
   return out + "\n";
 }
 
-std::string ToPgn(const ReviewGame& game, const GameHeader& header, const std::vector<int>* values,
+std::string ResultTag(int result) {
+  switch (result) {
+    case 1:
+      return "1-0";
+    case 2:
+      return "1/2-1/2";
+    case 3:
+      return "0-1";
+    default:
+      return "*";
+  }
+}
+
+int ResultFromTag(std::string_view tag) {
+  return tag == "1-0" ? 1 : tag == "0-1" ? 3 : tag == "1/2-1/2" || tag == "½-½" ? 2 : 0;
+}
+
+std::string ToPgn(const ReviewGame& game, const GameTags& header, const std::vector<int>* values,
                   const std::vector<std::string>* marks) {
   std::string out = "[Game \"Chinese Chess\"]\n";
   auto tag = [&out](const char* name, const std::string& value) {
-    if (!value.empty()) out += std::string("[") + name + " \"" + value + "\"]\n";
+    if (!value.empty()) out += std::string("[") + name + " \"" + TagValue(value) + "\"]\n";
   };
   tag("Event", header.event);
   tag("Date", header.date);
   tag("Red", header.red);
   tag("Black", header.black);
-  tag("Result", ResultText(header.result));
+  tag("Result", ResultTag(header.result));
   tag("FEN", game.Fen() + " - - 0 1");
   tag("Format", "ICCS");
   out += '\n';
@@ -330,18 +518,38 @@ std::string ToPgn(const ReviewGame& game, const GameHeader& header, const std::v
     }
     line += (line.empty() ? "" : " ") + word;
   }
-  line += (line.empty() ? "" : " ") + ResultText(header.result);
+  line += (line.empty() ? "" : " ") + ResultTag(header.result);
   return out + line + "\n";
 }
 
 // ---- Reading ----
 
-std::optional<ParsedGame> ParseGame(std::string_view text, std::string* why) {
+std::optional<ParsedGame> ParseGame(std::string_view bytes, std::string* why) {
+  auto fail = [why](std::string text) -> std::optional<ParsedGame> {
+    if (why) *why = std::move(text);
+    return std::nullopt;
+  };
+  const std::optional<std::string> text = DecodeText(bytes);
+  if (!text) return fail("文字编码看不懂");
   ParsedGame parsed;
-  const std::vector<std::string> lines = Lines(WithoutComments(text));
+  const std::vector<std::string> lines = Lines(WithoutComments(Lines(*text)));
+
+  // Step 1. The first game's tags, position and move words. A game ends where a tag section
+  // or a position line follows its moves, or a word follows its result: there the next game
+  // begins, which is counted, not read.
+  struct Word {
+    size_t line;
+    std::string text;
+  };
+  std::vector<Word> words;
   std::string fen;
-  size_t fenLine = 0, firstMoveLine = 0;
-  // Tags, and a position text on the first line that carries one.
+  size_t fenLine = 0;
+  int game = 0;
+  bool moves = false, ended = false, resultTag = false;
+  auto nextGame = [&] {
+    ++game;
+    moves = ended = false;
+  };
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const size_t lead = line.find_first_not_of(" \t");
@@ -349,12 +557,15 @@ std::optional<ParsedGame> ParseGame(std::string_view text, std::string* why) {
     std::string value;
     const std::string name = line[lead] == '[' ? Tag(line.substr(lead), value) : "";
     if (!name.empty()) {
+      if (moves || ended) nextGame();
+      if (game > 0) continue;
       if (name == "FEN") {
         fen = value;
         fenLine = i + 1;
       }
       if (name == "Result") {
-        parsed.header.result = value == "1-0" ? 1 : value == "0-1" ? 3 : value == "1/2-1/2" ? 2 : 0;
+        parsed.header.result = ResultFromTag(value);
+        resultTag = true;
       }
       if (name == "Event") parsed.header.event = value;
       if (name == "Date") parsed.header.date = value;
@@ -362,40 +573,50 @@ std::optional<ParsedGame> ParseGame(std::string_view text, std::string* why) {
       if (name == "Black") parsed.header.black = value;
       continue;
     }
-    const std::string word = line.substr(lead, line.find(' ', lead) - lead);
-    if (firstMoveLine == 0 && fen.empty() && std::count(word.begin(), word.end(), '/') == 9) {
-      fen = line.substr(lead);
-      fenLine = i + 1;
+    const std::string first = line.substr(lead, line.find(' ', lead) - lead);
+    if (std::count(first.begin(), first.end(), '/') == 9) {
+      if (moves || ended) nextGame();
+      if (game == 0 && fen.empty()) {
+        fen = line.substr(lead);
+        fenLine = i + 1;
+      }
       continue;
     }
-    if (firstMoveLine == 0) firstMoveLine = i + 1;
+    for (std::string& word : Tokens(line)) {
+      if (ended) nextGame();
+      moves = true;
+      if (IsResult(word)) {
+        ended = true;
+        if (game == 0 && !resultTag) parsed.header.result = ResultFromTag(word);
+        continue;
+      }
+      if (game == 0) words.push_back({i + 1, std::move(word)});
+    }
   }
+  parsed.moreGames = game;
+
+  // Step 2. The start: a position by the engine's one check.
   if (!fen.empty()) {
     parsed.game.startFen = ShortFen(fen);
-    if (!BothKings(*EngineAt(parsed.game.startFen))) {
-      if (why) *why = "第" + std::to_string(fenLine) + "行 局面不对";
-      return std::nullopt;
-    }
+    const xq::PositionCheck check = xq::DllInterfaceManager::CheckPosition(parsed.game.startFen);
+    if (!check.ok())
+      return fail("第" + std::to_string(fenLine) + "行 局面不对：" + FaultWords(check.fault));
   }
+  if (words.empty()) return fail("没有着法");
+
+  // Step 3. The moves, each legal where it stands.
   auto engine = EngineAt(parsed.game.Fen());
-  size_t step = 0;
-  for (size_t i = firstMoveLine == 0 ? lines.size() : firstMoveLine - 1; i < lines.size(); ++i) {
-    const size_t lead = lines[i].find_first_not_of(" \t");
-    if (lead == std::string::npos || lines[i][lead] == '[' || i + 1 == fenLine) continue;
-    for (const std::string& token : Tokens(lines[i])) {
-      ++step;
-      int mv = 0;
-      const Read r = ReadMove(*engine, token, mv);
-      if (r == Read::Malformed) {
-        if (why) *why = Where(i + 1, step) + token + " 看不懂";
-        return std::nullopt;
-      }
-      if (r == Read::Illegal || !engine->LegalMove(mv) || !engine->MakeMove(mv)) {
-        if (why) *why = Where(i + 1, step) + token + " 不合规则";
-        return std::nullopt;
-      }
-      parsed.game.moves.push_back(mv);
-    }
+  for (size_t step = 1; step <= words.size(); ++step) {
+    const Word& w = words[step - 1];
+    const std::string where = Where(w.line, step) + w.text;
+    if (parsed.game.moves.size() >= static_cast<size_t>(kMaxGameMoves))
+      return fail(where + " 超过" + std::to_string(kMaxGameMoves) + "步，装不下");
+    int mv = 0;
+    const Read r = ReadMove(*engine, w.text, mv);
+    if (r == Read::Malformed) return fail(where + " 看不懂");
+    if (r == Read::Illegal || !engine->LegalMove(mv) || !engine->MakeMove(mv))
+      return fail(where + (engine->IsMate() ? " 已经将死，不能再走" : " 不合规则"));
+    parsed.game.moves.push_back(mv);
   }
   return parsed;
 }

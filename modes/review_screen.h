@@ -5,22 +5,30 @@
 //   RegisterReviewScene   registers the scene's builder (the program does it once)
 //   ReviewScreen          the scene's controller (component singleton, ReviewScreen::Ins())
 //     Games               LoadGame, ShowList / HideList, OpenArchived
-//     Stepping            GoTo, Step (上一步 / 下一步, the arrow keys, a tap on the list)
+//     Stepping            GoTo, Step (上一步 / 下一步, the arrow keys, a tap on a move of the list
+//                         or on the curve; the list scrolls by drag and wheel and keeps the
+//                         move shown in view)
 //     Analysis            the runner: started with the game, 取消 / 继续
 //     Drawing             the board with the last move and the two arrows, the score curve, the
 //                         move list, the verdict line, the progress bar
 //
+// Files: review_screen.cpp (lifecycle, games, stepping, analysis), review_screen_builder.cpp
+// (the scene's objects), review_screen_draw.cpp (drawing), review_screen_files.cpp (export,
+// the exports folder's list, import), review_screen_parts.h (layout and helpers they share).
+//
 // The screen opens on the request left by ui::OpenReview; a request without moves opens the
-// list of kept games. The board shows position ply (after the first ply moves), Red at the foot
-// (Black when the request or the kept game says the player had Black).
-// When the move that led there is marked, a green arrow shows the engine's better move (from the
-// position before) and a red one the reply that punishes the move played. The back key and 返回
-// go to the request's back scene.
+// list of kept games. The title names the game by its mode and opponent (ReviewFacts), on one
+// line: too long, it is set smaller and then cut with "…". The board shows position ply (after the
+// first ply moves), Red at the foot (Black when the request or the kept game says the player had
+// Black). When the move that led there is marked, a green arrow shows the engine's better move
+// (from the position before) and a red one the reply that punishes the move played. The back key
+// and 返回 go to the request's back scene.
 //
 // Objects (below "Canvas"): "Title", "BackBtn", "ListBtn", "Board" (pieces "Piece_0".. , the
 // markers "LastFrom" / "LastTo", the arrows "BetterArrow" / "ReplyArrow"), "Curve" (segments,
-// "Cursor", mark dots), "Verdict", "MoveList/Row_0".."Row_6", "PrevBtn", "NextBtn",
-// "AnalyseBtn", "ExportBtn", "Progress/Fill", "Progress/Text", the panel "GameList"
+// "Cursor", mark dots), "Verdict", "Notice", "MoveList/Content" (pooled rows, each named "Move_<n>"
+// after the move it shows, "Row_<i>" while unused), "PrevBtn", "NextBtn", "AnalyseBtn",
+// "ExportBtn", "Progress/Fill", "Progress/Text", the panel "GameList"
 // ("Caption", "Row_0".."Row_9", "PageUp", "PageDown", "CloseBtn", "FilesBtn", "PasteBtn",
 // "Empty") and the dialog "ExportDialog" ("NameInput", "Tip", "OkBtn", "CancelBtn").
 #pragma once
@@ -36,6 +44,7 @@
 #include "modes/review_analysis.h"
 #include "modes/review_formats.h"
 #include "modes/review_runner.h"
+#include "modes/review_screen_facts.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/singleton.h"
@@ -57,11 +66,12 @@ bool OpenRecordReview(const TagQiPuInfo& record, std::string backScene = "Scenes
 
 class ReviewScreen : public plat::Singleton_<ReviewScreen> {
  public:
-  static constexpr int kListRows = 7;
+  static constexpr int kListRows = 8;  // pooled rows: the seven in view and one more
   static constexpr int kGameRows = 10;
 
   // Games. blackAtFoot turns the board (the player had Black).
-  void LoadGame(const ReviewGame& game, bool blackAtFoot = false);
+  // `facts` say how it was played (the title and the exported tags come from them).
+  void LoadGame(const ReviewGame& game, bool blackAtFoot = false, ReviewFacts facts = {});
   void ShowList(int page = 0);
   void HideList();
   void OpenArchived(const data::ArchivedGame& game);
@@ -83,15 +93,26 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   void HideExportDialog();
   bool ConfirmExport();  // the dialog's 导出: the typed name
   void ShowFiles(int page = 0);
-  bool ImportFile(const std::string& path);
+  void TurnListPage(int by);  // 上一页 / 下一页 of the list shown (games or files)
+  bool ImportFile(const std::string& path);  // a plain file of at most kImportLimit bytes
   bool ImportClipboard();
+  static constexpr size_t kImportLimit = 1 << 20;  // larger than any game's text
+  // What the review says about an import beside its result: a problem in the list in place of
+  // its rows (false, for the caller to return), a notice over the board for kNoticeSeconds.
+  bool ShowImportProblem(const std::string& name, const std::string& why);
+  void ShowNotice(const std::string& text);
+  static constexpr float kNoticeSeconds = 4;
+  static constexpr const char* kMoreGamesNotice = "文件里不止一局棋，打开的是第一局";
+  static constexpr const char* kClipboardTooLong = "剪贴板里的文字太长，不是一局棋";
   static std::string ExportFolder();
 
   // Stepping
   void GoTo(int ply);
   void Step(int delta) { GoTo(ply_ + delta); }
   int Ply() const { return ply_; }
-  int FirstListRow() const;  // the move in the list's first row
+  int FirstListRow() const;              // the move (0 the first) at the top of the list's view
+  void OpenListRow(int row);             // a tap on pooled row `row`: the position after its move
+  int PlyAtCurve(float fraction) const;  // the position at that fraction of the curve's width
 
   // Analysis
   void ToggleAnalysis();
@@ -101,7 +122,11 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   int ShownBetterMove() const { return shownBetter_; }
   int ShownReply() const { return shownReply_; }
   std::string VerdictText() const;
+  const ReviewFacts& Facts() const { return facts_; }
+  // Shows "复盘 · <words>" ("复盘" alone for none) on one line of the title's width.
+  void FitTitle(const std::string& words);
   int ListPage() const { return page_; }
+  bool ShowingFiles() const { return shownList_ == ShownList::Files; }
 
   // Lifecycle
   void Start() override;
@@ -121,7 +146,11 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   plat::Ref<plat::GameObject> curve;
   plat::Ref<plat::Image> cursor;
   plat::Ref<plat::Text> verdict;
+  plat::Ref<plat::Text> notice;
+  plat::Ref<plat::GameObject> noticeBand;
   std::array<plat::Ref<plat::Text>, kListRows> rows;
+  plat::Ref<plat::ScrollRect> listScroll;
+  plat::Ref<plat::Transform> listContent;
   plat::Ref<plat::Text> analyseCaption;
   plat::Ref<plat::GameObject> analyseBtn;
   plat::Ref<plat::Image> progressFill;
@@ -141,6 +170,7 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   void drawArrows();
   void drawCurve();
   void drawList();
+  void keepInView(int index);
   void drawProgress();
   void placeArrow(Arrow& arrow, int mv);
   plat::Vec2 pointOf(int sq) const;
@@ -153,10 +183,17 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   std::vector<std::array<uint8_t, 256>> boards_;  // the board of each position
   std::vector<std::string> names_;                // the Chinese name of each move
   std::vector<plat::Ref<plat::Image>> segments_, dots_;
-  void fillRows(const std::vector<std::string>& texts, std::function<void(size_t)> open, int page);
-  std::vector<data::ArchivedGame> games_;  // the list's rows
-  std::vector<std::string> files_;         // or the files of the exports folder
-  GameHeader header_;
+  // The rows of one page of the list; `total` rows in all (none: the list's empty text).
+  void fillRows(const std::vector<std::string>& texts, int total, std::function<void(size_t)> open);
+  static int clampPage(int page, int total);
+  void showFilesPage(int page);
+  enum class ShownList { Games, Files };
+  ShownList shownList_ = ShownList::Games;
+  std::vector<data::ArchivedGame> games_;  // the page of games shown
+  std::vector<std::string> files_;         // every file of the exports folder, as last read
+  ReviewFacts facts_;
+  std::array<int, kListRows> rowMoves_{};  // the move each pooled row shows, -1 none
+  float boundTop_ = -1;                    // the list's scroll offset the rows are bound at
   int ply_ = 0;
   int page_ = 0;
   int shownBetter_ = 0, shownReply_ = 0;

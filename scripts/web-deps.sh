@@ -152,7 +152,7 @@ build_openssl() {
     no-legacy no-deprecated no-cms no-ct no-ocsp no-srp no-ts no-comp no-dtls no-ssl3 \
     no-tls1 no-tls1_1 no-tls1_2 no-tls1_3 no-aria no-bf no-camellia no-cast no-idea \
     no-md4 no-mdc2 no-rc2 no-rc4 no-rmd160 no-seed no-sm2 no-sm3 no-sm4 no-whirlpool no-siv \
-    no-scrypt no-ocb no-gost no-ec no-dh no-dsa no-cmp no-des no-chacha no-poly1305 \
+    no-ocb no-gost no-ec no-dh no-dsa no-cmp no-des no-chacha no-poly1305 \
     no-blake2 no-ec2m no-srtp no-nextprotoneg no-psk no-sctp no-padlockeng no-capieng \
     >"$src/web-configure.log" 2>&1 &&
     make -j "$jobs" build_generated >"$src/web-build.log" 2>&1 &&
@@ -192,7 +192,7 @@ build libsdl2-ttf "sdl$sdl_key-ft$ft_key"
 build libsdl2-image "sdl$sdl_key"
 build libsdl2-mixer "sdl$sdl_key"
 build sqlite3
-build openssl
+build openssl r2
 build pcre2
 build imgui "sdl$sdl_key"
 

@@ -2,8 +2,19 @@
 
 #include "platform/scene/application.h"
 #include "platform/scene/game_object.h"
+#include "ui/screen_ratio_watch.h"
 
 void CamreaController::Start() {
+  Apply();
+  listener_ =
+      ScreenAdapter::OnScreenRatioChangeEvet().AddListener(lifeRef(), [this](int) { Apply(); });
+}
+
+void CamreaController::OnDestroy() {
+  ScreenAdapter::OnScreenRatioChangeEvet().RemoveListener(listener_);
+}
+
+void CamreaController::Apply() {
   if (!MAIN_CAMERA) MAIN_CAMERA = GetComponent<plat::Camera>();
   const float W = static_cast<float>(plat::Screen::width());
   const float H = static_cast<float>(plat::Screen::height());
@@ -12,9 +23,5 @@ void CamreaController::Start() {
   heightShoudSize = ScaleWithHight * (W / ScaleWithWidth);
   rectHight = heightShoudSize / H;
   rectwidth = widthShoudSize / W;
-  if (H < W) {
-    MAIN_CAMERA->rect = {0, (1 - rectHight) / 2, 1, rectHight};
-  } else {
-    MAIN_CAMERA->rect = {(1 - rectwidth) / 2, 0, rectwidth, 1};
-  }
+  MAIN_CAMERA->rect = {0, 0, 1, 1};
 }

@@ -13,6 +13,7 @@
 #include "platform/scene/world.h"
 #include "platform/services/prefs.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad_view.h"
 #include "table/sound_manager.h"
 #include "table/tag.h"
@@ -123,6 +124,8 @@ void GamePad::StartGame() {
 }
 
 void GamePad::InitChessPadByFEN(int witchDuiju) {
+  // A new game: the last one's result is forgotten, and this one is counted at its first move.
+  game_end::Begin(witchDuiju);
   DefineData* dd = DefineData::Ins();
   auto setSides = [dd](bool redIsAI, bool blackIsAI) {
     if (!dd) return;
@@ -186,36 +189,16 @@ void GamePad::InitChessPadByFEN(int witchDuiju) {
       break;
   }
 
-  // Step 3. The board for the player's colour, the opening position drawn, the game counted.
+  // Step 3. The board for the player's colour, the opening position drawn.
   InitBoard(playerRed);
   ClearChess();
   GoToCDrawChess();
-  CountStartedGame(witchDuiju);
 
   // Step 4. The computer with Red opens at once, except in a matched game, where it waits for
   // the matchmaking presentation (UpdateMatch).
   if (m_bIsOffLine && Mode(witchDuiju) != FIGHT_SCENE_MODE::FIGHT_MODE_MATCH && dd &&
       dd->m_tagOfflineSetting.m_bIsAI[0])
     AIResponseMove(GetAILevel());
-}
-
-void GamePad::CountStartedGame(int mode) {
-  // Counted here, where every game of the table starts (the scene's first, the level menu's
-  // start after "Again", a restart), so that each result the panels book has its game: the
-  // stored win rate cannot pass 100 %.
-  switch (Mode(mode)) {
-    case FIGHT_SCENE_MODE::FIGHT_MODE_DuiYiAI:
-      DefineData::GetPlayerbattleAINum += 1;
-      break;
-    case FIGHT_SCENE_MODE::FIGHT_MODE_RANK:
-      DefineData::GetPlayerRankNum += 1;
-      break;
-    case FIGHT_SCENE_MODE::FIGHT_MODE_MATCH:
-      DefineData::GetPlayerMatchNum += 1;
-      break;
-    default:
-      break;  // two-player games, puzzles and replays are not counted
-  }
 }
 
 void GamePad::InitBoard(bool bIsRed) {

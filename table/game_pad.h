@@ -85,9 +85,6 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // Fills the piece-type map; _isNoFilp is true when the player has Red.
   void InitAddChessTypeItem(bool _isNoFilp);
   void addChessTypeItem(int _typeId, const std::string& _typeName, int _typeCount, bool _isRed);
-  // Adds one to the games-started count of the mode's kind (games against the computer, ranked
-  // and matched games); run by every set-up of such a game.
-  void CountStartedGame(int mode);
 
   // ---- Queries and small setters ----
 

@@ -1,9 +1,12 @@
 // GamePad: when a game on the table is over. The rules themselves (mate, perpetual check and
 // chase, repetition values) are the engine's; here is which answers end the game, in what order
 // they are asked, and how each end is announced.
+#include <string>
+
 #include "engine/facade.h"
 #include "platform/base/log.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_view.h"
 #include "table/sound_manager.h"
@@ -26,27 +29,29 @@ int GamePad::nResultFun(int _nClolor) {
   // Rule 1. A game already over is not judged again.
   if (GetGameover()) return -1;
   draw_str.clear();
+  game_end::MoveMade();
 
   // Rule 2. Mate; having no move at all counts the same.
   if (dll.IsMate()) {
-    int result;
-    if (_nClolor == 1) {
-      result = static_cast<int>(enumResultMode::BlackWin);
-      DefineData::whoWin = static_cast<int>(enumAniIndex::BlackWin);
-      draw_str += "长将死棋黑方胜";
-    } else if (_nClolor == 0) {
-      result = static_cast<int>(enumResultMode::RedWin);
-      DefineData::whoWin = static_cast<int>(enumAniIndex::RedWin);
-      draw_str += "长将死棋红方胜";
-    } else {
+    if (_nClolor != 0 && _nClolor != 1) {
       draw_str.clear();
       return -1;
     }
+    const bool redWon = _nClolor == 0;
+    const int result = static_cast<int>(redWon ? enumResultMode::RedWin : enumResultMode::BlackWin);
+    DefineData::whoWin = static_cast<int>(redWon ? enumAniIndex::RedWin : enumAniIndex::BlackWin);
+    const std::string winner = redWon ? "红方" : "黑方";
+    const std::string loser = redWon ? "黑方" : "红方";
+    // What happened: a mate, or the side to move has no move at all without being in check.
+    draw_str += dll.InCheck() ? winner + "将死" + loser : loser + "无子可走（困毙）";
+    draw_str += "，" + winner + "胜";
+    // Kept before any effect: a program closed during the mate animation has the game.
+    if (!InRecordMode()) game_end::Finish(result, data::GameEnding::Mate, draw_str);
     if (auto* sound = SoundManager::Ins()) {
       sound->PlayerKillDieSound();
       sound->KillDieBossMorSound();
     }
-    // The result panel follows when the mate animation has played (it shows whoWin).
+    // The result is routed when the mate animation has played (whoWin is its index).
     game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::Kill));
     // A replay goes on after a mate.
     if (!InRecordMode()) SetGameover(true);
@@ -57,6 +62,8 @@ int GamePad::nResultFun(int _nClolor) {
   // Every draw is announced the same way.
   auto draw = [this](const char* reason) {
     draw_str += reason;
+    if (!InRecordMode())
+      game_end::Finish(static_cast<int>(enumResultMode::AllWin), data::GameEnding::Draw, draw_str);
     game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::Allwin));
     // The draw's result routing ends the game; said here too, so that the board stops even
     // when no interface is listening. A replay never ends.

@@ -19,6 +19,7 @@
 #include "platform/time/clock.h"
 #include "platform/time/time_system.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_view.h"
 #include "table/sound_manager.h"
@@ -232,6 +233,7 @@ void GamePad::gotoC() {
   // thread get the values of the position the search started from.
   m_nSideBeforeSearch = Dll().getsdPlayer();
   m_nHistoryBeforeSearch = Dll().GET_m_nHistory();
+  game_end::SearchBegins();  // a game decided while it runs is the one on the board now
   m_bSearchRunning = true;
   m_bSearchDiscarded = false;
   m_queue = &time->dispatch();
@@ -369,6 +371,8 @@ void GamePad::endGameAfterFailedSearch(const std::string& why) {
   game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::TipLife));
   plat::LogError("结果:" + why + "，和棋");
   if (!InMode(FIGHT_SCENE_MODE::FIGHT_MODE_QiPu)) {
+    game_end::Finish(static_cast<int>(enumResultMode::AllWin), data::GameEnding::Draw,
+                     why + "，和棋");
     game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::Allwin));
     SetGameover(true);
   }

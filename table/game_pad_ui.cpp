@@ -8,10 +8,12 @@
 #include "data/localization_manager.h"
 #include "platform/base/log.h"
 #include "platform/media/resources.h"
+#include "platform/scene/application.h"
 #include "platform/scene/tween_shortcuts.h"
 #include "platform/scene/world.h"
 #include "platform/time/clock.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui_internal.h"
 #include "table/gold_scripts.h"
@@ -21,6 +23,7 @@
 #include "table/tips.h"
 #include "ui/command_method.h"
 #include "ui/debug_console_hook.h"
+#include "ui/screen_ratio_watch.h"
 
 namespace {
 
@@ -36,6 +39,24 @@ using table_ui::Mode;
 using table_ui::RankedOrMatched;
 using table_ui::SetText;
 using namespace game_pad_ui_detail;
+
+// The made-up opponent wears a head picture of its own: the one drawn for it (Randheadid) unless
+// that is missing or the player's own, else another of the heads, kept in Randheadid so that the
+// matchmaking panel shows the same.
+void GiveOpponentItsOwnHead(DefineData& data) {
+  const std::string mine = DefineData::GetPlayerUserHeadImage();
+  const std::string drawn = data.GetSomeOneHeadImage();
+  if (!drawn.empty() && drawn != mine) return;
+  std::vector<std::string> others;
+  for (int i = 1; i <= DefineData::HeadImageMaxIndex; ++i) {
+    const std::string number = std::to_string(i);
+    const std::string sprite = DefineData::HeadImage(number);
+    if (!sprite.empty() && sprite != mine) others.push_back(number);
+  }
+  if (others.empty()) return;
+  data.Randheadid =
+      others[static_cast<size_t>(plat::Random::Range(0, static_cast<int>(others.size())))];
+}
 
 }  // namespace
 
@@ -54,6 +75,7 @@ void GamePadUI::Awake() {
 
 void GamePadUI::OnDestroy() {
   plat::ClearQuitGuard(this);
+  ScreenAdapter::OnScreenRatioChangeEvet().RemoveListener(m_screenListener);
 }
 
 void GamePadUI::OnEnable() {
@@ -63,11 +85,16 @@ void GamePadUI::OnEnable() {
 void GamePadUI::Start() {
   const int mode = Mode();
   plat::SetQuitGuard(this, [this](plat::QuitReason reason) { return OnQuitRequest(reason); });
-  // Step 1. A tablet-shaped screen gets the wider reference.
-  if (iphoneDevice == 2 && CanvasScaler) CanvasScaler->referenceResolution = {950, 1280};
-  // The canvas takes its size for this screen now, so that the places set below, counted from
-  // the top or the foot of the screen, are counted from where they will be drawn.
-  if (auto* canvas = GetComponent<plat::Canvas>()) canvas->Drive();
+  // Step 1. The canvas is fitted to this screen's shape now (and again whenever the window
+  // changes), so that the places set below, counted from the top or the foot of the screen, are
+  // counted from where they will be drawn. A four-by-three screen gets the whole table at its
+  // height, as a wider reference would give it.
+  FitToScreen();
+  m_screenListener =
+      ScreenAdapter::OnScreenRatioChangeEvet().AddListener(lifeRef(), [this](int device) {
+        iphoneDevice = device;
+        FitToScreen();
+      });
   // Step 2. The advertisement marks of undo and hint go in a build without advertisements.
   SettingAdUI();
   // Step 3. Everything mode-specific starts hidden.
@@ -137,6 +164,7 @@ void GamePadUI::Start() {
     SetActive(HeadPanelPlayerObj2, true);
     showMenu();
     DefineData* data = DefineData::Ins();
+    if (data) GiveOpponentItsOwnHead(*data);
     if (plat::GameObject* head = Child(HeadPanelPlayerObj2, "payer_2")) {
       if (auto* img = head->GetComponent<plat::Image>(); img && data)
         img->sprite = data->GetSomeOneHeadImage();
@@ -216,6 +244,7 @@ void GamePadUI::FixedUpdate() {
         } else {
           plat::Log(playerRed ? "超时 黑输" : "超时 红输");
         }
+        game_end::FinishOnTime(playersClock == playerRed);  // kept before the game is called over
         data->RankBeginingGame = false;
         data->MatchBeginingGame = false;
         pad->SetGameover(true);
@@ -276,11 +305,9 @@ void GamePadUI::UpdateDownUI(int WhereLayer) {
   auto place = [](plat::GameObject* go, plat::GameObject* at) {
     if (go && at) go->transform()->SetLocalPosition(at->transform()->localPosition());
   };
-  auto bgScale = [this](plat::Vec3 s) {
-    if (DoUiSettingbg) DoUiSettingbg->transform()->SetLocalScale(s);
-  };
+  // The bar's width is not scaled for the mode here: FitMenuBar (below) sets its ends, so that it
+  // reaches the screen's edge at any width.
   if (WhereLayer == kModeAI || WhereLayer == kModeDouble) {
-    bgScale({1, 1, 0});
     // Hints exist only in puzzles: settings and restart close up over the hint's place.
     plat::Vec3 restartAt = restartBtn ? restartBtn->transform()->localPosition() : plat::Vec3{};
     plat::Vec3 tipsAt = tipsBtn ? tipsBtn->transform()->localPosition() : plat::Vec3{};
@@ -288,10 +315,13 @@ void GamePadUI::UpdateDownUI(int WhereLayer) {
     if (restartBtn) restartBtn->transform()->SetLocalPosition(tipsAt);
     SetActive(tipsBtn, false);
   } else if (WhereLayer == kModeRank || WhereLayer == kModeMatch) {
-    bgScale({0.75f, 1, 0});
+    // The menu comes up 170, beside the player's panel, and its two buttons 350 to the right of
+    // the exit and undo places. The buttons move, not the menu: the menu keeps the screen's
+    // width, and the bar is fitted from the player's panel to the edge (FitMenuBar).
+    constexpr float kRankedButtonsX = 350;
     if (DoUiSettingPanel) {
       plat::Vec3 p = DoUiSettingPanel->transform()->localPosition();
-      DoUiSettingPanel->transform()->SetLocalPosition({350, p.y + 170, 0});
+      DoUiSettingPanel->transform()->SetLocalPosition({p.x, p.y + 170, 0});
     }
     if (plat::GameObject* pad = plat::GameObject::Find("Pad"))
       pad->transform()->SetLocalPosition({0, 60, 0});
@@ -308,7 +338,8 @@ void GamePadUI::UpdateDownUI(int WhereLayer) {
       plat::GameObject* resign = plat::Templates::Instantiate(NewUIBtn, MenuPanelObj->transform());
       if (resign) {
         resign->name = "renshu";
-        resign->transform()->SetLocalPosition(exitBtn->transform()->localPosition());
+        resign->transform()->SetLocalPosition(exitBtn->transform()->localPosition() +
+                                              plat::Vec3{kRankedButtonsX, 0, 0});
         const std::string sprite = PublicSprite.empty() ? std::string() : PublicSprite[0];
         if (auto* img = resign->GetComponent<plat::Image>()) {
           img->sprite = sprite;
@@ -327,11 +358,18 @@ void GamePadUI::UpdateDownUI(int WhereLayer) {
       }
     }
     place(settingBtn, undoBtn);
+    if (settingBtn)
+      settingBtn->transform()->SetLocalPosition(settingBtn->transform()->localPosition() +
+                                                plat::Vec3{kRankedButtonsX, 0, 0});
     for (int i = 0; i < 4; ++i) SetActive(menuChild(i), false);
   } else if (WhereLayer == kModeQiPu) {
-    if (DoUiSettingPanel) DoUiSettingPanel->transform()->SetLocalPosition({-10, 620, 0});
+    // Counted from the middle like the record's title under it, so that it stays above the
+    // title whatever the window's height does.
+    if (DoUiSettingPanel) {
+      DoUiSettingPanel->transform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      DoUiSettingPanel->transform()->SetLocalPosition({-10, 620, 0});
+    }
     SetActive(exitBtn, true);
-    bgScale({0.5f, 1, 0});
     place(settingBtn, undoBtn);
     SetActive(undoBtn, false);
     SetActive(tipsBtn, false);
@@ -356,6 +394,47 @@ void GamePadUI::UpdateDownUI(int WhereLayer) {
 
   // Step 5. The same marks again, on the buttons the layout has shown.
   SettingAdUI();
+  FitMenuBar();
+}
+
+void GamePadUI::FitToScreen() {
+  // The whole 720 x 1280 table at the largest scale the screen allows: a taller screen opens up
+  // room above and below the board (the title row is held to the top, the menu row to the foot),
+  // a wider one at the sides, where the background and the menu bar reach the edges.
+  if (CanvasScaler) {
+    CanvasScaler->referenceResolution = {720, 1280};
+    CanvasScaler->screenMatchMode = plat::CanvasScaler::ScreenMatchMode::Expand;
+  }
+  if (auto* canvas = GetComponent<plat::Canvas>()) canvas->Drive();
+  FitMenuBar();
+}
+
+void GamePadUI::FitMenuBar() {
+  if (!DoUiSettingPanel || !DoUiSettingbg) return;
+  // The bar's ends across the canvas (0 at its middle): the whole width; in ranked and matched
+  // games from the player's panel (which ends 12 left of the middle) to the right edge; in a
+  // replay, where the menu sits at the top left, from the left edge to 10 left of the middle.
+  const float half = transform()->rect().width / 2;
+  float left = -half, right = half;
+  if (RankedOrMatched()) {
+    left = 0;
+  } else if (Mode() == kModeQiPu) {
+    right = -10;
+  }
+  const float menuX = DoUiSettingPanel->transform()->localPosition().x;
+  plat::Transform* bar = DoUiSettingbg->transform();
+  bar->SetLocalScale({1, 1, 1});
+  bar->SetAnchoredPosition({left - menuX, bar->anchoredPosition().y});
+  bar->SetSizeDelta({right - left, bar->sizeDelta().y});
+  // Held to the edge of the screen it lies at (the foot, or the top in a replay), not past it.
+  const plat::Rect r = bar->ScreenRect();
+  const float perUnit = transform()->localScale().y;  // screen pixels per canvas unit
+  const float screenH = static_cast<float>(plat::Screen::height());
+  float shift = 0;
+  if (r.y + r.h > screenH) shift = (r.y + r.h - screenH) / perUnit;
+  if (r.y < 0) shift = r.y / perUnit;
+  if (shift != 0 && perUnit > 0)
+    bar->SetAnchoredPosition({bar->anchoredPosition().x, bar->anchoredPosition().y + shift});
 }
 
 void GamePadUI::SettingAdUI() {
@@ -517,10 +596,26 @@ void GamePadUI::DownMenuBtn(plat::GameObject* go) {
   }
 }
 
+bool GamePadUI::GameAtStake() const {
+  GamePad* pad = GamePad::Ins();
+  if (!pad || pad->GetGameover() || Mode() == kModeQiPu) return false;
+  // The exit button of a ranked or matched game resigns it.
+  if (RankedOrMatched()) return true;
+  // Before the first move there is nothing to lose (the level menu still up counts as before:
+  // the engine may hold the last game's moves until the new one is set up).
+  if (AILevelPanel && AILevelPanel->activeInHierarchy()) return false;
+  return pad->HistoryCount() > 1;
+}
+
 void GamePadUI::BackBtnFun() {
   ButtonSound();
   GamePad* pad = GamePad::Ins();
   if (pad && pad->GetGameover()) return;
+  // A replay, or a game in which no move has been made, is left without a question.
+  if (!GameAtStake()) {
+    BackMenu();
+    return;
+  }
   OpenTips("quit", L("niquedingtuichuyouxima"));
 }
 
@@ -533,7 +628,7 @@ bool GamePadUI::OnQuitRequest(plat::QuitReason reason) {
     if (child->activeSelf()) open = child->GetComponent<Tips>();
   }
   if (reason == plat::QuitReason::WindowClose) {
-    if (!inGame) return false;  // nothing is lost
+    if (!GameAtStake()) return false;  // nothing is lost
     if (!open) OpenTips("quitProgram", L("niquedingtuichuyouxima"));
     return true;
   }

@@ -8,9 +8,11 @@
 //   GamePadUI      the interface (component singleton, GamePadUI::Ins())
 //   game_pad_ui.cpp
 //     Start-up     Start: layout per mode, titles, head panels, then StartInitPad
+//     Screen       FitToScreen, FitMenuBar: the table fitted to the window's shape, at the start
+//                  and whenever the window changes
 //     Props        UpdatePorpNum, UpdateDownUI, SettingAdUI, UpdatePadImage
 //     Menu         DownMenuBtn (dispatch on the button's name), BackBtnFun, BackMenu,
-//                  OnQuitRequest (the back key and the close button)
+//                  OnQuitRequest (the back key and the close button), GameAtStake
 //     Effects      RunAnimation (5 mate, 6 check, 7 capture, 8 tip; 1-4, 9 results)
 //     Clocks       FixedUpdate: 60 s per move in ranked and matched games
 //   game_pad_ui_capture.cpp
@@ -18,11 +20,14 @@
 //     Capture      the board picture: ScreenReader, ReadScreen, CaptureByRect
 //   game_pad_ui_replay.cpp
 //     Replay       buildMoveList (the move strip and the record's moves), onClickQiPuNextStep,
-//                  onClickQiPuLastStep, onClickQiPuAuto
+//                  onClickQiPuLastStep, onClickQiPuAuto, followCurrentMove (the strip marks
+//                  the move last played and keeps it in view)
 //   game_pad_ui_internal.h   small helpers the three files share
 //
 // The interface is laid out on a 720 x 1280 reference canvas (a 540 x 960 phone shows it at 3/4):
-// the places UpdateDownUI moves the menu, the board and the title to are in those units.
+// the places UpdateDownUI moves the menu, the board and the title to are in those units. The
+// canvas shows the whole of it at the largest scale the window allows; a window of another shape
+// gives the canvas more room above and below or at the sides, never less.
 //
 // Tips, Animation and CamreaController, the interface's small companions, are in tips.h,
 // animation.h and camrea_controller.h; the matchmaking panel of matched games in
@@ -71,6 +76,12 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   void StartInitPad();
   void SetTitleText(int Scene);  // 1: the chosen AI level, 3: the puzzle's number
   void SetIpadMenuPos();
+  // Fits the canvas to the screen (the whole table in view, the background to every edge) and
+  // the menu bar to the canvas's width.
+  void FitToScreen();
+  // The bottom bar's ends for the mode: the whole width; right of the player's panel in ranked
+  // and matched games; the left half at the top in a replay.
+  void FitMenuBar();
   void ShowDownUI();
   void OnMesRest();
   void showLog();
@@ -90,6 +101,9 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   // and after the game leads back to the menu; the close button asks before a game in progress is
   // lost. True when the request was taken over.
   bool OnQuitRequest(plat::QuitReason reason);
+  // Leaving now would lose something: a move has been made in a game that goes on, or a ranked
+  // or matched game (which the exit button resigns) is on. A replay loses nothing.
+  bool GameAtStake() const;
 
   // ---- Effects and results ----
   void RunAnimation(int AniIndex);
@@ -184,6 +198,10 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   plat::GameObject* menuChild(int i) const;
   void setPropVisible(plat::Text* count, plat::GameObject* video, int n);
   void showAutoLabel();  // "暂停" while auto-play runs, "自动" otherwise
+  // Marks the strip's entry of the move last played (none before the first) and scrolls the
+  // strip so that it stands in the middle where the strip allows.
+  void followCurrentMove();
 
   plat::Ref<plat::GameObject> m_resultPanel;  // the older result panel, between steps 3 and 4
+  int m_screenListener = 0;                   // FitToScreen on OnScreenRatioChangeEvet
 };

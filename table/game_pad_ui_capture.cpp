@@ -60,7 +60,10 @@ plat::Coroutine GamePadUI::CaptureByRect(plat::GameObject* rectT) {
   const float screenH = static_cast<float>(plat::Screen::height());
   plat::Picture picture;
   if (rectT && canvasScaler) {
-    const float r = screenW / canvasScaler->referenceResolution.x;
+    // Screen pixels per canvas unit: the screen's width over the reference width when the canvas
+    // matches the width; the canvas's own scale says it for every shape of window.
+    const float r = transform()->localScale().x > 0 ? transform()->localScale().x
+                                                    : screenW / canvasScaler->referenceResolution.x;
     plat::Transform* t = rectT->transform();
     const int w = static_cast<int>(r * t->rect().width);
     const int h = static_cast<int>(r * t->rect().height);

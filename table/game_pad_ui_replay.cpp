@@ -1,5 +1,6 @@
 // GamePadUI's record replay: the move strip built from the record's notes, the moves read for
 // the replay steps, and the next, previous and auto-play buttons.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "table/game_pad_ui.h"
 #include "table/game_pad_ui_internal.h"
 #include "table/table_ui_common.h"
+#include "ui/scene_makers.h"
 
 namespace {
 
@@ -76,6 +78,9 @@ bool IsKeptInMoveName(char32_t c) {
          c == 0x3000;
 }
 
+// The entry of the move last played: a red plate with cream letters, as the table's buttons.
+constexpr plat::Color kCurrentPlate{0.86f, 0.3f, 0.22f, 1};
+
 }  // namespace
 
 // ---- the move strip ----
@@ -132,6 +137,7 @@ void GamePadUI::buildMoveList() {
     plat::Vec2 size = Down_Content->transform()->sizeDelta();
     Down_Content->transform()->SetSizeDelta({width * static_cast<float>(count), size.y});
   }
+  followCurrentMove();
 
   // Step 3: the moves, four characters each ("h2e2": file letter and rank digit, twice).
   data->m_vecStepX.clear();
@@ -167,6 +173,37 @@ void GamePadUI::updataQiPuStep() {
   if (GamePad* pad = GamePad::Ins())
     pad->qipuStep(data->m_vecStepX[m_nQiPuStageStep][1], data->m_vecStepY[m_nQiPuStageStep][1]);
   ++m_nQiPuStageStep;
+  followCurrentMove();
+}
+
+void GamePadUI::followCurrentMove() {
+  const int current = m_nQiPuStageStep - 1;
+  plat::Transform* shown = nullptr;
+  for (size_t i = 0; i < Down_ItemPrefabList.size(); ++i) {
+    plat::GameObject* entry = Down_ItemPrefabList[i].get();
+    if (!entry) continue;
+    const bool marked = static_cast<int>(i) == current;
+    if (auto* plate = entry->GetComponent<plat::Image>())
+      plate->color = marked ? kCurrentPlate : plat::Color::White();
+    if (plat::GameObject* label = Child(entry, "Text"))
+      if (auto* text = label->GetComponent<plat::Text>())
+        text->color = marked ? scene_makers::kCream : scene_makers::kInk;
+    if (marked) shown = entry->transform();
+  }
+  // The strip's content starts at the viewport's left edge and scrolls left: the current entry
+  // goes to the middle of the viewport, as far as the strip's ends allow.
+  plat::Transform* content = Down_Content ? Down_Content->transform() : nullptr;
+  plat::Transform* viewport = content ? content->parent() : nullptr;
+  if (!shown || !viewport || Down_ItemPrefabList.empty()) return;
+  const float view = viewport->rect().width;
+  const float end = content->sizeDelta().x;  // the strip holds every entry
+  const float offset =
+      std::clamp(shown->localPosition().x - view / 2, 0.0f, std::max(0.0f, end - view));
+  if (auto* scroll = viewport->parent()
+                         ? viewport->parent()->gameObject()->GetComponent<plat::ScrollRect>()
+                         : nullptr)
+    scroll->StopMovement();
+  content->SetAnchoredPosition({-view / 2 - offset, content->anchoredPosition().y});
 }
 
 void GamePadUI::updataQiPuStepGoing() {
@@ -180,6 +217,7 @@ void GamePadUI::onClickQiPuLastStep() {
   Invoke("updataQiPuStepGoing", 1.5f);
   --m_nQiPuStageStep;
   if (GamePad* pad = GamePad::Ins()) pad->UndoMove(false);
+  followCurrentMove();
 }
 
 void GamePadUI::onClickQiPuAuto() {

@@ -23,7 +23,6 @@
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
 #include "table/tag.h"
-#include "ui/small_components.h"
 
 namespace {
 
@@ -207,16 +206,19 @@ GameObject* BuildLevelPanel(GameObject* canvas) {
   return panel;
 }
 
-// ---- the scene ----
+// ---- the scene, region by region ----
 
-void BuildGameScene(plat::Scene&) {
+// The camera: its background shows only where nothing is drawn.
+void BuildCamera() {
   GameObject* camera = GameObject::Create("Main Camera");
   camera->tag = "MainCamera";
   plat::Camera* cam = camera->AddComponent<plat::Camera>();
   cam->backgroundColor = Color{0.16f, 0.11f, 0.08f, 1};
   camera->AddComponent<CamreaController>();
+}
 
-  // Managers that an earlier scene may already have kept alive.
+// Managers that an earlier scene may already have kept alive.
+void BuildManagers() {
   GameObject* managers = GameObject::Create("Managers");
   if (!DefineData::Ins()) managers->AddComponent<DefineData>();
   if (!PoolManager::Ins()) managers->AddComponent<PoolManager>();
@@ -227,30 +229,33 @@ void BuildGameScene(plat::Scene&) {
   if (!SDK::ChannelSDKManager::Instance)
     GameObject::Create(std::string(SDK::kChannelManagerObjectName))
         ->AddComponent<SDK::ChannelSDKManager>();
+}
 
-  GameObject* padObj = GameObject::Create("GamePad");
-  GamePad* pad = padObj->AddComponent<GamePad>();
-
+// The canvas over the whole screen, its background and the interface on it. The interface fits
+// the canvas to the screen's shape (GamePadUI::FitToScreen): the whole 720 x 1280 table stays in
+// view, and the background and the bars reach every edge.
+GameObject* BuildCanvas(GamePadUI*& ui) {
   GameObject* canvasObj = GameObject::Create("Canvas");
-  // The interface covers the whole screen: on a phone taller than 9:16 the camera's picture is
-  // cut at the sides, and the table must not be.
   canvasObj->AddComponent<plat::Canvas>()->renderMode =
       plat::Canvas::RenderMode::ScreenSpaceOverlay;
   plat::CanvasScaler* scaler = canvasObj->AddComponent<plat::CanvasScaler>();
-  canvasObj->AddComponent<CanvasManage>();  // a four-by-three screen matches the height
   scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight = 0;
+  scaler->screenMatchMode = plat::CanvasScaler::ScreenMatchMode::Expand;
   canvasObj->transform()->SetSizeDelta({720, 1280});
 
   Image* background = AddImage("Background", canvasObj, {}, {}, "UI/table_bg");
   Stretch(background->gameObject());
   background->raycastTarget = false;
 
-  // Title with the gold count below it.
-  // Held to the top of the screen: the title, the back button and the opponent's panel; to the
-  // foot: the menu, the replay controls and the player's panel. The board stays in the middle,
-  // so a screen taller than 9:16 opens up room above and below it.
-  Image* titles = AddImage("Titles", canvasObj, {0, 585 - kTop}, {300, 76}, "UI/title_bg");
+  ui = canvasObj->AddComponent<GamePadUI>();
+  ui->CanvasScaler = scaler;
+  ui->canvasScaler = scaler;
+  return canvasObj;
+}
+
+// Held to the top of the screen: the title with the gold count below it, and the back button.
+void BuildTitleRow(GameObject* canvas, GamePadUI* ui) {
+  Image* titles = AddImage("Titles", canvas, {0, 585 - kTop}, {300, 76}, "UI/title_bg");
   ToTop(titles->gameObject());
   Text* titleText = AddText("Text", titles->gameObject(), {0, 2}, {300, 76}, "", 32, kCream);
   // A tap on the gold opens the shop (GoldScripts): a clear hit area over the coin and count,
@@ -267,10 +272,18 @@ void BuildGameScene(plat::Scene&) {
       ->raycastTarget = false;
   gold->gameObject()->AddComponent<GoldScripts>();
 
-  Image* back = AddArt("BackBtn", canvasObj, {326, 600 - kTop}, {42, 42}, "UI/btn_close");
+  Image* back = AddArt("BackBtn", canvas, {326, 600 - kTop}, {42, 42}, "UI/btn_close");
   ToTop(back->gameObject());
 
-  GameObject* heads = Node("HeadPanel", canvasObj);
+  ui->Titles = titles->gameObject();
+  ui->Titlesstr = titleText;
+  ui->GoldNum = goldNum;
+  ui->BackBtn = back->gameObject();
+}
+
+// The opponent's panel held to the top, the player's to the foot (ranked and matched games).
+void BuildHeadPanels(GameObject* canvas, GamePadUI* ui) {
+  GameObject* heads = Node("HeadPanel", canvas);
   Stretch(heads);
   GameObject* opponent =
       HeadPanel("HeadPanelPlayer2", heads, {138, 500 - kTop}, "payer_2", "Head/computerHead");
@@ -278,18 +291,26 @@ void BuildGameScene(plat::Scene&) {
   GameObject* player =
       HeadPanel("HeadPanelPlayer1", heads, {-172, -460 + kTop}, "payer_1", "Head/1");
   ToFoot(player);
+  ui->HeadPanelObj = heads;
+  ui->HeadPanelPlayerObj1 = player;
+  ui->HeadPanelPlayerObj2 = opponent;
+}
 
-  // The bottom menu: a shade over the foot of the screen, then the bar and its buttons. Made
-  // before the board, which is drawn over it where the ranked layout brings the bar up to it.
-  Image* shade = AddImage("MenuShade", canvasObj, {0, -560 + kTop}, {720, 180}, "UI/white",
+// The bottom menu: a shade over the foot of the screen, then the bar and its buttons. Made
+// before the board, which is drawn over it where the ranked layout brings the bar up to it.
+void BuildBottomMenu(GameObject* canvas, GamePadUI* ui) {
+  Image* shade = AddImage("MenuShade", canvas, {0, -560 + kTop}, {720, 180}, "UI/white",
                           Color{0, 0, 0, 0.18f});
-  ToFoot(shade->gameObject());
+  // Across the whole foot, however wide the screen.
+  shade->transform()->SetAnchors({0, 0}, {1, 0});
+  shade->transform()->SetSizeDelta({0, 180});
   shade->raycastTarget = false;
   // The buttons sit 63 below the menu's own origin so that the places the ranked and the record
   // layouts move the menu to (170 higher; the top of the screen) keep them clear of the board and
   // on the screen.
-  GameObject* downMenu = Node("DownMenu", canvasObj, {0, -500 + kTop}, {720, 170});
+  GameObject* downMenu = Node("DownMenu", canvas, {0, -500 + kTop}, {720, 170});
   ToFoot(downMenu);
+  // The bar's ends are set for the mode and the screen's width (GamePadUI::FitMenuBar).
   Image* menuBg = AddArt("MenuBg", downMenu, {-360, -63}, {540, 124}, "UI/menu_bar");
   menuBg->transform()->SetPivot({0, 0.5f});
   menuBg->raycastTarget = false;
@@ -297,7 +318,6 @@ void BuildGameScene(plat::Scene&) {
   const char* buttonNames[] = {"exit", "huiqi", "tips", "restart", "setting"};
   const char* buttonSprites[] = {"UI/btn_exit", "UI/btn_huiqi", "UI/btn_tips", "UI/btn_restart",
                                  "UI/btn_setting"};
-  GamePadUI* ui = canvasObj->AddComponent<GamePadUI>();
   // Five places 120 apart. The AI and two-player games close the row up to four buttons and
   // the puzzles use all five; the row sits between the two, a little right of the middle with
   // five buttons and a little left with four.
@@ -307,21 +327,34 @@ void BuildGameScene(plat::Scene&) {
     if (i == 1) PropMarks(b, ui->HuiQi_num, ui->HuiQiVideo);
     if (i == 2) PropMarks(b, ui->TipsNum, ui->TipsQiVideo);
   }
+  ui->MenuPanelObj = menuPanel;
+  ui->DoUiSettingPanel = downMenu;
+  ui->DoUiSettingbg = menuBg->gameObject();
+  ui->DoUiSettingObj = shade->gameObject();
+  ui->NewUIBtn = kTemplateNewUIBtn;
+  ui->PublicSprite = {"UI/btn_renshu"};
+}
 
-  BoardRefs board = BuildBoard(canvasObj);
+// The board in the middle, between the title row and the menu, and its skins.
+void BuildTable(GameObject* canvas, GamePad* pad, GamePadUI* ui) {
+  BoardRefs board = BuildBoard(canvas);
   pad->ChessObj = board.chess;
   pad->MovePosItem = board.movePos;
   pad->mMoveItemBeginPos_People = board.beginMarker;
   pad->mMoveItemEndPos_People = board.endMarker;
+  ui->ChessObj = board.chess;
+  ui->PadImageObj = board.pad->GetComponent<Image>();
+  ui->PadSprites = {"pad1", "pad2", "pad3", "pad1_tw", "pad2_tw", "pad3_tw", "pad4"};
+  ui->ShowAni = Node("ShowAni", canvas, {0, 0}, {10, 10});
+}
 
-  GameObject* showAni = Node("ShowAni", canvasObj, {0, 0}, {10, 10});
-
-  Image* qipuTitle = AddImage("QipuTitle", canvasObj, {0, 436}, {640, 75}, "UI/record_title_bg");
+// Record replay: the record's title, the move strip and the three replay buttons.
+void BuildReplayControls(GameObject* canvas, GamePadUI* ui) {
+  Image* qipuTitle = AddImage("QipuTitle", canvas, {0, 436}, {640, 75}, "UI/record_title_bg");
   AddText("Text", qipuTitle->gameObject(), {0, 2}, {620, 75}, "", 30, kCream);
   qipuTitle->gameObject()->SetActive(false);
 
-  // Record replay: the move strip and the three replay buttons.
-  GameObject* qipu = Node("QipuDownlist", canvasObj, {0, -520 + kTop}, {720, 300});
+  GameObject* qipu = Node("QipuDownlist", canvas, {0, -520 + kTop}, {720, 300});
   ToFoot(qipu);
   Image* strip = AddArt("MoveStrip", qipu, {0, 95}, {540, 60}, "UI/move_strip");
   GameObject* viewport = Node("Viewport", strip->gameObject(), {}, {700, 80});
@@ -331,9 +364,11 @@ void BuildGameScene(plat::Scene&) {
   GameObject* content = Node("Down_Content", viewport, {-350, 0}, {0, 70});
   content->transform()->SetPivot({0, 0.5f});
   Image* item = AddArt("Down_item", content, {0, 0}, {110, 50}, "UI/move_item");
-  // Held at the strip's left end, so the entries stay put while the strip grows to hold them.
+  // Held at the strip's left end, so the entries stay put while the strip grows to hold them;
+  // the first starts at that end, so the strip's width (entries times their width) holds the
+  // last one whole when the strip is scrolled to its end.
   item->transform()->SetAnchors({0, 0.5f}, {0, 0.5f});
-  item->transform()->SetAnchoredPosition({83, 0});
+  item->transform()->SetAnchoredPosition({110 * kArt / 2, 0});
   AddText("Text", item->gameObject(), {0, 0}, Vec2{110, 50} * kArt, "", 24, kInk);
   item->gameObject()->SetActive(false);
   plat::ScrollRect* scroll = strip->gameObject()->AddComponent<plat::ScrollRect>();
@@ -346,56 +381,57 @@ void BuildGameScene(plat::Scene&) {
   AddArt("onClickQiPuNextStep", qipu, {200, -40}, {88, 100}, "UI/btn_next");
   qipu->SetActive(false);
 
-  GameObject* levelPanel = BuildLevelPanel(canvasObj);
-  // The way back stays within reach over the level menu (the result panels still cover it).
-  back->transform()->SetAsLastSibling();
+  ui->QipuTitle = qipuTitle->gameObject();
+  ui->QipuDownlistObj = qipu;
+  ui->Down_item = item->gameObject();
+  ui->Down_Content = content;
+}
 
-  GameObject* publicPanel = Node("PublicPanel", canvasObj);
+// Over everything: the parent of the matchmaking and result panels, the shop's node, the log
+// button and the fade. The way back stays within reach over the level menu (the result panels
+// still cover it).
+void BuildOverlays(GameObject* canvas, GamePadUI* ui) {
+  ui->BackBtn->transform()->SetAsLastSibling();
+
+  GameObject* publicPanel = Node("PublicPanel", canvas);
   Stretch(publicPanel);
   // The shop from the gold count, and its board preview.
-  Stretch(Node(GoldScripts::kShopNode, canvasObj));
+  Stretch(Node(GoldScripts::kShopNode, canvas));
 
-  Text* logBtn = AddText("LogBtn", canvasObj, {-320, -630 + kTop}, {60, 20}, "日志", 14, kCream);
+  Text* logBtn = AddText("LogBtn", canvas, {-320, -630 + kTop}, {60, 20}, "日志", 14, kCream);
   ToFoot(logBtn->gameObject());
   logBtn->raycastTarget = true;
   logBtn->gameObject()->SetActive(false);  // a control for the developer's builds
 
-  Image* fade = AddImage("ProGressImg", canvasObj, {}, {}, "UI/white", Color{0, 0, 0, 0});
+  Image* fade = AddImage("ProGressImg", canvas, {}, {}, "UI/white", Color{0, 0, 0, 0});
   Stretch(fade->gameObject());
   fade->raycastTarget = false;
 
-  // The interface's references.
-  ui->CanvasScaler = scaler;
-  ui->canvasScaler = scaler;
-  ui->MenuPanelObj = menuPanel;
-  ui->DoUiSettingPanel = downMenu;
-  ui->DoUiSettingbg = menuBg->gameObject();
-  ui->DoUiSettingObj = shade->gameObject();
-  ui->HeadPanelObj = heads;
-  ui->HeadPanelPlayerObj1 = player;
-  ui->HeadPanelPlayerObj2 = opponent;
-  ui->Titles = titles->gameObject();
-  ui->Titlesstr = titleText;
-  ui->QipuTitle = qipuTitle->gameObject();
   ui->PublicPanelObj = publicPanel;
-  ui->ChessObj = board.chess;
-  ui->PadImageObj = board.pad->GetComponent<Image>();
-  ui->PadSprites = {"pad1", "pad2", "pad3", "pad1_tw", "pad2_tw", "pad3_tw", "pad4"};
-  ui->ProGressImg = fade;
-  ui->ShowAni = showAni;
-  ui->NewUIBtn = kTemplateNewUIBtn;
-  ui->PublicSprite = {"UI/btn_renshu"};
-  ui->BackBtn = back->gameObject();
   ui->LogBtn = logBtn->gameObject();
-  ui->GoldNum = goldNum;
-  ui->AILevelPanel = levelPanel;
-  ui->QipuDownlistObj = qipu;
-  ui->Down_item = item->gameObject();
-  ui->Down_Content = content;
+  ui->ProGressImg = fade;
   ui->_AnimtorPrefab = {kTemplateChi,     kTemplateJiangjun,   kTemplateJuesha,
                         kTemplateTipLife, kTemplateJiangjunTw, kTemplateJueshaTw};
   ui->TipsPrefab = kTemplateTips;
   ui->WinOrLossPanelPrefab = kTemplateWinOrLoss;
+}
+
+// ---- the scene ----
+
+void BuildGameScene(plat::Scene&) {
+  BuildCamera();
+  BuildManagers();
+  GamePad* pad = GameObject::Create("GamePad")->AddComponent<GamePad>();
+  GamePadUI* ui = nullptr;
+  GameObject* canvas = BuildCanvas(ui);
+  // In drawing order, back to front.
+  BuildTitleRow(canvas, ui);
+  BuildHeadPanels(canvas, ui);
+  BuildBottomMenu(canvas, ui);
+  BuildTable(canvas, pad, ui);
+  BuildReplayControls(canvas, ui);
+  ui->AILevelPanel = BuildLevelPanel(canvas);
+  BuildOverlays(canvas, ui);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The game scene "Scenes/GameScene" and the templates the table opens ("prefabs/...").
 //
 //   Index
-//     RegisterGameScene   game_scene_builder.cpp, with the scene (below) and its board, menu,
-//                         head panels and level menu
+//     RegisterGameScene   game_scene_builder.cpp: BuildGameScene puts the scene together
+//                         region by region (camera, managers, canvas, title row, head panels,
+//                         bottom menu, board, replay controls, level menu, overlays), each a
+//                         builder of its own that hands its objects to the interface
 //     The templates       game_scene_templates.cpp (the list at the end of this comment)
 //     Shared parts        game_scene_parts.h: the art scale, colours, template paths and the
 //                         small makers of objects both files use
@@ -11,12 +13,13 @@
 //   plat::SceneManager::LoadScene(kGameSceneName);
 //
 // The scene, on a 720 x 1280 reference canvas (a 540 x 960 phone shows it at 3/4):
-//   Main Camera       Camera (9:16 letterbox, CamreaController)
+//   Main Camera       Camera (CamreaController: the whole screen)
 //   Managers          DefineData, PoolManager, SoundManager, JsonManager, LocalizationManager,
 //                     TimerTools (each only when none is kept from an earlier scene)
 //   GamePad           the board controller
-//   Canvas            GamePadUI, CanvasManage and everything drawn, over the whole screen
-//                     (the title row is held to the top, the menu row to the foot):
+//   Canvas            GamePadUI and everything drawn, over the whole screen; the interface fits
+//                     the 720 x 1280 table into the window at the largest scale that shows all of
+//                     it (the title row is held to the top, the menu row to the foot):
 //     Background, Titles (title image; its "Text", the gold count "GoldNum": a tap opens the
 //     shop, GoldScripts), BackBtn,
 //     HeadPanel (HeadPanelPlayer1 / HeadPanelPlayer2 with "payer_1" / "payer_2", "text_1" the

@@ -279,6 +279,9 @@ void BuildNewWinOrLoseTemplate(GameObject* root) {
   for (int i = 0; i < 4; ++i) {
     Text* t = AddText(statNames[i], n, {0, 62.0f - 34.0f * static_cast<float>(i)}, {400, 32}, "",
                       22, kCream, TextAnchor::MiddleLeft);
+    // The value in a column of its own, clear of the longest label ("对手剩余棋子").
+    AddText(NewWinOrlose::kValueColumn, t->gameObject(), {60, 0}, {200, 32}, "", 22, kCream,
+            TextAnchor::MiddleLeft);
     t->gameObject()->SetActive(false);
     *statRefs[i] = t;
   }
@@ -328,8 +331,9 @@ void BuildNewWinOrLoseTemplate(GameObject* root) {
   panel->winOrLoseCionImage = {"Result/coin_win", "Result/coin_lose"};
 
   // Tapping anywhere once the numbers are shown leads back to the menu.
+  // Under the numbers panel: the 复盘 button, then the invitation under it.
   Text* invite =
-      AddText("OnClickText", content, {0, -380}, {500, 40}, "点击任意位置返回", 24, kCream);
+      AddText("OnClickText", content, {0, -420}, {500, 40}, "点击任意位置返回", 24, kCream);
   invite->gameObject()->SetActive(false);
   panel->OnClickText = invite;
   Image* closer = AddImage("CloseBtnImage", root, {}, {}, "UI/white", Color{1, 1, 1, 0});
@@ -337,7 +341,7 @@ void BuildNewWinOrLoseTemplate(GameObject* root) {
   closer->gameObject()->SetActive(false);
   panel->CloseBtnImage = closer->gameObject();
   // Over the tap-anywhere closer, under the invitation: the review of the game just played.
-  Image* review = AddImage("ReviewBtn", root, {0, -460}, Vec2{166, 66} * kArt, "UI/btn_wood");
+  Image* review = AddImage("ReviewBtn", root, {0, -486}, Vec2{166, 66} * kArt, "UI/btn_wood");
   AddText("Text", review->gameObject(), {0, 2}, Vec2{166, 66} * kArt, "复盘", 34, kCream);
   review->gameObject()->SetActive(false);
   panel->ReviewBtn = review->gameObject();

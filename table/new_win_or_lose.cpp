@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "bridges/channel_sdk_manager.h"
+#include "data/game_archive.h"
 #include "data/json_manager.h"
 #include "data/localization_manager.h"
 #include "data/timer_tools.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/world.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
 #include "table/sound_manager.h"
@@ -87,14 +89,14 @@ void NewWinOrlose::Awake() {
 }
 
 void NewWinOrlose::Start() {
-  DefineData* data = DefineData::Ins();
+  DefineData* dd = DefineData::Ins();
   GamePad* pad = GamePad::Ins();
   const int mode = DefineData::FIGHTINGSCENENUM;
 
   // Step 1. The clocks stop; no banner over the panel.
-  if (data) {
-    data->RankBeginingGame = false;
-    data->MatchBeginingGame = false;
+  if (dd) {
+    dd->RankBeginingGame = false;
+    dd->MatchBeginingGame = false;
   }
   if (auto* c = SDK::ChannelSDKManager::Instance) c->CloseBannerVideoAd();
   // The panel's texts and its "tap anywhere" line stand over the table's own panels and menu on
@@ -114,18 +116,20 @@ void NewWinOrlose::Start() {
     DefineData::ComputerLastPices += black;
   }
 
-  // Step 3. The result.
-  bool win = false;
-  if (DefineData::Palyer_lose) {
-    DefineData::Palyer_lose = false;
+  // Step 3. The result, as the game was decided (kept in the games table then).
+  const GamePadUI* table = GamePadUI::Ins();
+  const data::FinishedGame& game = game_end::ForResult(table ? table->IsWinLoss : 0);
+  const bool win = game.PlayerWon();
+  // A game given up pays nothing: conceded, or left to run out on the clock (else stalling would
+  // pay where resigning does not).
+  const bool resigned = game.ending == data::GameEnding::Resigned;
+  if (!win && (resigned || game.ending == data::GameEnding::OutOfTime)) {
     if (auto* s = SoundManager::Ins()) s->PlayLoseSound();
-    plat::Log("你输了~~~~~~~~~~~~~~");
+    if (resigned) plat::Log("你输了~~~~~~~~~~~~~~");
     showResult(false);
     SetText(PlayerCoinNumtext, "0");
     AddTemExp = 0;
   } else {
-    const int side = pad ? pad->SideToMove() : 0;
-    win = data && data->m_tagOfflineSetting.m_bIsAI[side == 0 ? 0 : 1];
     showResult(win);
     const int gold =
         win ? 200 + 10 * DefineData::ComputerLastPices : 100 + 5 * DefineData::PlayerLastPieces;
@@ -134,8 +138,6 @@ void NewWinOrlose::Start() {
     AddTemExp = win ? AddwinExp : AddloseExp;
     DefineData::GetPlayerExp += AddTemExp;
   }
-
-  KeepFinishedGame(win ? 1 : 2);
 
   // Step 4. The level, the dan and the statistics the result books.
   ToDatacount(win);
@@ -239,7 +241,6 @@ void NewWinOrlose::ToWinDan() {
 }
 
 void NewWinOrlose::ToLoseDan() {
-  DefineData::Palyer_lose = false;
   float s = DefineData::GetPlayerScore;
   if (s <= 0) s = 0;
   if (auto* snd = SoundManager::Ins()) snd->PlayLoseSound();
@@ -307,10 +308,23 @@ void NewWinOrlose::ClosePanel() {
   }
 }
 
+void NewWinOrlose::showLine(plat::Text* line, const std::string& label, const std::string& value) {
+  if (!line) return;
+  plat::Transform* column = line->transform()->Find(kValueColumn);
+  plat::Text* cell = column ? column->gameObject()->GetComponent<plat::Text>() : nullptr;
+  if (cell) {
+    line->text = label;
+    cell->text = value;
+    fadeIn(cell);
+  } else {
+    line->text = label + kTwelveSpaces + value;  // a line without its column
+  }
+  fadeIn(line);
+}
+
 void NewWinOrlose::show1() {
-  SetText(BattleTimesText, L("duijushichang") + kTwelveSpaces +
-                               TimerTools::TimerIntToString(DefineData::BattleTimes, true));
-  fadeIn(BattleTimesText);
+  showLine(BattleTimesText, L("duijushichang"),
+           TimerTools::TimerIntToString(DefineData::BattleTimes, true));
   fadeIn(m_ExpBgSliderImg);
   fadeIn(m_ExpSliderFillImg);
   fadeIn(m_ExpText1);
@@ -326,21 +340,16 @@ void NewWinOrlose::show1() {
 }
 
 void NewWinOrlose::show2() {
-  SetText(PlayerRoundText,
-          L("duiyihuihe") + kTwelveSpaces + std::to_string(DefineData::Battleround));
-  fadeIn(PlayerRoundText);
+  showLine(PlayerRoundText, L("duiyihuihe"), std::to_string(DefineData::Battleround));
 }
 
 void NewWinOrlose::show3() {
-  SetText(PlayerLastPieceText,
-          L("shengyuqizi") + kTwelveSpaces + std::to_string(DefineData::PlayerLastPieces));
-  fadeIn(PlayerLastPieceText);
+  showLine(PlayerLastPieceText, L("shengyuqizi"), std::to_string(DefineData::PlayerLastPieces));
 }
 
 void NewWinOrlose::show4() {
-  SetText(ComputerLastPicesText,
-          L("duishoushengyu") + kTwelveSpaces + std::to_string(DefineData::ComputerLastPices));
-  fadeIn(ComputerLastPicesText);
+  showLine(ComputerLastPicesText, L("duishoushengyu"),
+           std::to_string(DefineData::ComputerLastPices));
 }
 
 void NewWinOrlose::CloseBtnFun(plat::GameObject*) {

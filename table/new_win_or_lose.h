@@ -1,12 +1,12 @@
 // NewWinOrlose: the result panel of decisive ranked and matched games (result indexes 1 to 4).
-// Everything happens when it starts: the clocks stop, the pieces left are counted, the result
-// is decided (a resignation is a loss; otherwise the player has won when the side to move is
-// played by the computer, that is when the player made the last move), gold, experience, the
-// ranked score and the statistics are booked once, and the numbers are revealed one line after
-// another from 1.3 s to 2.1 s. The close control leads back to the menu.
+// Everything happens when it starts: the clocks stop, the pieces left are counted, the finished
+// game the table holds (game_end.h) says who won, gold, experience, the ranked score and the
+// statistics are booked once, and the numbers are revealed one line after another from 1.3 s to
+// 2.1 s. The close control leads back to the menu.
 //
 // Rewards: a win pays 200 + 10 per computer piece left and 200 experience; a loss 100 + 5 per
-// player piece left and 80 experience; a resignation nothing.
+// player piece left and 80 experience; a game given up (resigned, or lost on time) nothing, and
+// it still costs a ranked game the dan's points.
 #pragma once
 
 #include <array>
@@ -23,6 +23,8 @@ class NewWinOrlose : public plat::Component {
  public:
   // How dark the table behind the panel goes.
   static constexpr float kShadeAlpha = 0.86f;
+  // The child of each statistics line that shows its value, in a column of its own.
+  static constexpr const char* kValueColumn = "Value";
 
   NewWinOrlose() = default;
   NewWinOrlose(const NewWinOrlose& other) = default;
@@ -88,6 +90,8 @@ class NewWinOrlose : public plat::Component {
   void bookDan(const DefineData::LeveString& dan, std::string_view sign, plat::Color colour,
                float after);
   void fadeIn(plat::Graphic* g);
+  // A statistics line: its label, and its value in the line's value column.
+  void showLine(plat::Text* line, const std::string& label, const std::string& value);
 };
 
 // Writes a score the way the panels show it: whole numbers without a fraction ("25").

@@ -6,6 +6,7 @@
 #include "platform/scene/world.h"
 #include "platform/services/system.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
 #include "table/sound_manager.h"
@@ -60,11 +61,13 @@ void Tips::ShowTips(const std::string& _where, const std::string& _text) {
 void Tips::BtnSureFun() {
   GamePadUI* ui = GamePadUI::Ins();
   if (Where == "lose") {
-    if (ui) {
-      ui->Tips_UI = false;
-      ui->RunAnimation(static_cast<int>(enumAniIndex::Loss));
+    // Conceded, unless the game has ended meanwhile (a clock ran out under the open question).
+    GamePad* pad = GamePad::Ins();
+    if (pad && !pad->GetGameover()) {
+      game_end::FinishResigned();
+      if (ui) ui->RunAnimation(static_cast<int>(enumAniIndex::Loss));
     }
-    DefineData::Palyer_lose = true;
+    if (ui) ui->Tips_UI = false;
     plat::Destroy(gameObject());
     ButtonSound();
   } else if (Where == "shop") {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/localization_manager.h"
+#include "platform/scene/application.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/tween_shortcuts.h"
 #include "table/game_pad.h"
@@ -20,6 +21,10 @@ using namespace scene_makers;
 constexpr float kEdgeY = (288 + 34) * kArt;
 // The notice's plate, in the art's pixels.
 constexpr float kNoticeW = 236, kNoticeH = 44;
+
+Vec2 ScreenSize() {
+  return {static_cast<float>(plat::Screen::width()), static_cast<float>(plat::Screen::height())};
+}
 
 bool TraditionalScript() {
   auto* loc = LocalizationManager::Ins();
@@ -58,8 +63,9 @@ void TurnMarks::build() {
       Picture("ThinkingNotice", root, {0, kEdgeY}, {kNoticeW, kNoticeH}, "Effect/thinking_plate");
   Thinking = plate->gameObject();
   Text* words =
-      AddLabel("Text", Thinking.get(), {-18, 1}, Vec2{170, 40} * kArt, kThinkingText, 26, kCream);
-  words->raycastTarget = false;
+      AddLabel("Text", Thinking.get(), {-18, 1}, Vec2{170, 40} * kArt,
+               table_ui::RankedOrMatched() ? kOpponentThinkingText : kThinkingText, 26, kCream);
+  ThinkingText = words;
   for (int i = 0; i < 3; ++i)
     Dots[i] =
         Picture("Dot" + std::to_string(i + 1), Thinking.get(),
@@ -88,6 +94,7 @@ void TurnMarks::LateUpdate() {
 
   // The computer's notice.
   showThinking(playing && pad->IsComputerThinking());
+  if (m_thinkingShown && ScreenSize() != m_placedFor) placeThinking();
 }
 
 void TurnMarks::showThinking(bool on) {
@@ -113,6 +120,9 @@ void TurnMarks::showThinking(bool on) {
 }
 
 void TurnMarks::placeThinking() {
+  m_placedFor = ScreenSize();
+  if (ThinkingText)
+    ThinkingText->text = table_ui::RankedOrMatched() ? kOpponentThinkingText : kThinkingText;
   plat::Transform* notice = Thinking->transform();
   notice->SetAnchoredPosition({0, kEdgeY});
   notice->SetLocalScale({1, 1, 1});

@@ -3,7 +3,8 @@
 //     board; it follows every move, undo and restart (it reads the side to move each frame).
 //   - Against the computer: the notice "电脑正在思考" with three pulsing dots at the computer's
 //     edge (the top), from the start of its search until its piece lands. It stays off the river
-//     text; in ranked and matched games it sits under the opponent's panel.
+//     text; in ranked and matched games, where the computer plays a matched player, it says
+//     "对方思考中" under the opponent's panel (placed again when the window changes).
 // The board controller puts one under the board ("Pad") when a game is set up; nothing else
 // needs to know of it. Its pictures take no taps.
 #pragma once
@@ -19,6 +20,7 @@ class TurnMarks : public plat::Component {
  public:
   static constexpr const char* kObjectName = "TurnMarks";
   static constexpr const char* kThinkingText = "电脑正在思考";
+  static constexpr const char* kOpponentThinkingText = "对方思考中";
 
   // The marks under board (made once; later calls find them).
   static TurnMarks* EnsureUnder(plat::GameObject* board);
@@ -30,6 +32,7 @@ class TurnMarks : public plat::Component {
   plat::Ref<plat::GameObject> BlackMark;  // "TurnMarkBlack"
   plat::Ref<plat::GameObject> Thinking;   // "ThinkingNotice"
   std::array<plat::Ref<plat::Image>, 3> Dots;
+  plat::Ref<plat::Text> ThinkingText;
 
  private:
   void build();
@@ -37,4 +40,5 @@ class TurnMarks : public plat::Component {
   void placeThinking();
 
   bool m_thinkingShown = false;
+  plat::Vec2 m_placedFor;  // the screen size the notice was placed for
 };

@@ -11,6 +11,7 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/world.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
 #include "table/sound_manager.h"
@@ -46,28 +47,42 @@ bool ComputerToMove(int side) {
   return data && data->m_tagOfflineSetting.m_bIsAI[side == 0 ? 0 : 1];
 }
 
-int SideToMove() {
-  GamePad* pad = GamePad::Ins();
-  return pad ? pad->SideToMove() : 0;
+}  // namespace
+
+namespace {
+
+// The review's title: the game's kind, and against the computer its level.
+std::string ReviewTitle(const data::FinishedGame& game) {
+  switch (game.mode) {
+    case kModeAI:
+      return DefineData::AITextstr.empty() ? L("renjiduizhan") : DefineData::AITextstr;
+    case kModeDouble:
+      return L("shuangrenduizhan");
+    case kModeCanJu:
+      return game.black;  // the puzzle's name, "残局第3关"
+    case kModeRank:
+      return L("paiweiduizhan");
+    case kModeMatch:
+      return L("pipeiduizhan");
+    default:
+      return "";
+  }
 }
 
 }  // namespace
-
-void KeepFinishedGame(int aniIndex) {
-  const int mode = DefineData::FIGHTINGSCENENUM;
-  GamePad* pad = GamePad::Ins();
-  if (mode == kModeQiPu || !pad || pad->IsSearching()) return;
-  const int side = mode == kModeDouble ? -1 : mode == kModeCanJu ? 0 : pad->m_nMyColor;
-  data::ArchiveFinishedGame(mode, side, data::ArchiveResult(aniIndex, side));
-}
 
 void BindReviewButton(plat::GameObject* button) {
   if (!button) return;
   plat::EventTriggerListener::Get(button)->onClick = [](plat::GameObject*) {
     if (auto* s = Sound()) s->PlayBtnSound();
-    GamePad* pad = GamePad::Ins();
-    if (!pad || pad->IsSearching()) return;
-    ui::OpenReviewOfEngineGame(DefineData::AITextstr, pad->m_nMyColor == 1);
+    // The game the panel shows, as it was decided: the engine is not read again (a search the
+    // game ended under may still be winding down on it).
+    const data::FinishedGame* game = game_end::Finished();
+    if (!game) {
+      plat::LogWarning("复盘: no finished game to review");
+      return;
+    }
+    ui::OpenReview(ui::ReviewOf(*game, ReviewTitle(*game)));
   };
 }
 
@@ -125,21 +140,22 @@ void WinOrLoss::showNext(const std::string& name, const std::string& key) {
 }
 
 void WinOrLoss::SetWinLoss(int index) {
-  KeepFinishedGame(index);
-  const int mode = DefineData::FIGHTINGSCENENUM;
-  const int draw = static_cast<int>(enumAniIndex::Allwin);
-  const int blackWin = static_cast<int>(enumAniIndex::BlackWin);
-  const int redWin = static_cast<int>(enumAniIndex::RedWin);
+  // The index only said which panel to open; what it shows is the game as it was decided.
+  const data::FinishedGame& game = game_end::ForResult(index);
+  const int mode = game.mode;
+  const int redWin = static_cast<int>(enumResultMode::RedWin);
+  const int blackWin = static_cast<int>(enumResultMode::BlackWin);
   auto pickTitle = [&] {
-    if (index == draw) spritestemp = title(kDraw);
-    if (index == redWin) spritestemp = title(kRedWon);
-    if (index == blackWin) spritestemp = title(kBlackWon);
+    if (game.IsDraw()) spritestemp = title(kDraw);
+    if (game.result == redWin) spritestemp = title(kRedWon);
+    if (game.result == blackWin) spritestemp = title(kBlackWon);
   };
   if (mode == kModeAI) {
     if (auto* s = Sound()) s->PlayWinSound();
     pickTitle();
     showNext("Again", "Againround");
-    if (ComputerToMove(SideToMove())) {
+    // A draw goes to the side that made the last move, as the older panel has always booked it.
+    if (game.IsDraw() ? ComputerToMove(game.sideToMove) : game.PlayerWon()) {
       DefineData::GetPlayerBattleAIWin += 1;
       IOSShowComment();
       if (DefineData* data = DefineData::Ins()) data->ShowComment();
@@ -149,16 +165,16 @@ void WinOrLoss::SetWinLoss(int index) {
     DefineData::GetPlayerBattleAIWinRate =
         WinRate(DefineData::GetPlayerBattleAIWin, DefineData::GetPlayerbattleAINum);
   } else if (mode == kModeCanJu) {
-    // A puzzle is decided by the result index: the player always has red.
-    if (index == blackWin) {
+    // The player always has red.
+    if (game.result == blackWin) {
       if (auto* s = Sound()) s->PlayLoseSound();
       showNext("Again", "Againround");
-    } else if (index == redWin) {
+    } else if (game.result == redWin) {
       if (auto* s = Sound()) s->PlayWinSound();
       showNext("Next", "next");
     }
     pickTitle();
-    if (index == redWin) {
+    if (game.result == redWin) {
       const int row = DefineData::LEVELNUM - 1;
       if (JsonManager* tables = JsonManager::Ins()) tables->SaveCanJuLevelValue(row, 2);
       if (!GetIsCanjuReward(row)) {
@@ -179,9 +195,9 @@ void WinOrLoss::SetWinLoss(int index) {
     if (BackBtn && BackBtn->childCount() > 0)
       if (auto* t = BackBtn->child(0)->GetComponentInChildren<plat::Text>(true)) t->text = "离开";
     if (mode == kModeRank) {
-      updateView(SideToMove());
+      updateView(game.sideToMove);
     } else {
-      updatematchView(SideToMove());
+      updatematchView(game.sideToMove);
     }
     if (GamePad* pad = GamePad::Ins()) pad->SetGameover(true);
   } else {
@@ -197,15 +213,11 @@ void WinOrLoss::SetWinLoss(int index) {
   }
 }
 
+// A resigned game never comes here: its result is decisive and the other panel shows it.
 void WinOrLoss::updateView(int IsWin) {
   float s = DefineData::GetPlayerScore;
   if (s <= 0) s = 0;
-  bool resigned = false;
-  if (DefineData::Palyer_lose) {
-    DefineData::Palyer_lose = false;
-    resigned = true;
-  }
-  if (!resigned && ComputerToMove(IsWin)) {
+  if (ComputerToMove(IsWin)) {
     if (auto* snd = Sound()) snd->PlayWinSound();
     spritestemp = title(kWin);
     DefineData::GetPlayerScore = s;
@@ -223,9 +235,7 @@ void WinOrLoss::updateView(int IsWin) {
 }
 
 void WinOrLoss::updatematchView(int IsWin) {
-  if (DefineData::Palyer_lose) {
-    DefineData::Palyer_lose = false;
-  } else if (ComputerToMove(IsWin)) {
+  if (ComputerToMove(IsWin)) {
     if (auto* snd = Sound()) snd->PlayWinSound();
     spritestemp = title(kWin);
     IOSShowComment();

@@ -16,9 +16,7 @@
 // The iOS rating prompt on every second call, when the iOS rating bridge asks for it.
 void IOSShowComment();
 
-// Both result panels: the finished game is kept in the games table (not a replay, and not while
-// a search still runs on the engine), and their 复盘 button opens its review.
-void KeepFinishedGame(int aniIndex);
+// Both result panels: their 复盘 button opens the review of the finished game they show.
 void BindReviewButton(plat::GameObject* button);
 
 class WinOrLoss : public plat::Component {
@@ -32,9 +30,10 @@ class WinOrLoss : public plat::Component {
   void Start() override;
   void OnCloned(const plat::CloneMap& map) override;
 
-  // Shows and books result index (3 black has won, 4 red has won, 9 draw; 1, 2 in ranked games).
+  // Shows and books the finished game the table holds (game_end::ForResult of the result index
+  // it was routed with: 3 black has won, 4 red has won, 9 draw).
   void SetWinLoss(int index);
-  void updateView(int IsWin);       // ranked draws; IsWin is the side to move
+  void updateView(int IsWin);       // ranked draws; IsWin is the side to move at the draw
   void updatematchView(int IsWin);  // matched draws
   void BackBtnFun();
   void NextBtnFun(plat::GameObject* go);

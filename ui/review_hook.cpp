@@ -14,6 +14,13 @@ std::optional<ReviewRequest>& Pending() {
 
 }  // namespace
 
+ReviewRequest ReviewOf(const data::FinishedGame& game, std::string title) {
+  ReviewRequest request{game.startFen, game.moves, std::move(title)};
+  request.blackAtFoot = game.playerSide == 1;
+  request.game = game;
+  return request;
+}
+
 void OpenReview(ReviewRequest request) {
   Pending() = std::move(request);
   plat::SceneManager::LoadScene(kReviewSceneName);

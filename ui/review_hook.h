@@ -1,9 +1,10 @@
-// The way into the review screen from below it: the table's result panels and the record
-// browser name the game (start position and moves) and the review scene opens on it.
+// The way into the review screen from below it: the table's result panels hand over the finished
+// game, the record browser names the game (start position and moves), and the review scene opens
+// on it.
 //
 //   ui::OpenReview({fen, "h3e3 h10g8 ...", "第1局"});   // loads "Scenes/ReviewScene"
 //   ui::OpenReview({});                                   // the list of kept games
-//   ui::OpenReviewOfEngineGame("人机对战");               // the game on the engine
+//   ui::OpenReview(ui::ReviewOf(finished, "初级"));      // the game a result panel shows
 //
 // The review scene takes the request when it is built (TakeReviewRequest) and goes back to
 // `backScene` when the player leaves it. A request whose scene is not registered changes nothing
@@ -25,18 +26,17 @@ struct ReviewRequest {
   std::string title;     // shown over the board
   std::string backScene = "Scenes/MenuScene";
   bool blackAtFoot = false;  // the board turned, as the table showed it to a player with Black
+  // The finished game itself when a result panel opens the review: its result, players, mode,
+  // time and its row in the games table.
+  std::optional<data::FinishedGame> game = std::nullopt;
 };
+
+// The request for a finished game of the table, shown as the table showed it.
+ReviewRequest ReviewOf(const data::FinishedGame& game, std::string title);
 
 // Keeps the request and loads the review scene at the next frame boundary.
 void OpenReview(ReviewRequest request);
 // The request left for the review scene, once; nothing when none is waiting.
 std::optional<ReviewRequest> TakeReviewRequest();
-
-// The review of the game the engine holds (the table's game, at its result panel). Inline, so
-// the engine is linked by the caller.
-inline void OpenReviewOfEngineGame(std::string title, bool blackAtFoot = false) {
-  const data::ArchivedGame game = data::GameFromEngine(xq::DllInterfaceManager::Engine());
-  OpenReview({game.startFen, game.moves, std::move(title), "Scenes/MenuScene", blackAtFoot});
-}
 
 }  // namespace ui

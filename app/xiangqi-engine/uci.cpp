@@ -10,6 +10,7 @@
 #include "engine/notation.h"
 #include "engine/perft.h"
 #include "engine/position.h"
+#include "engine/position_check.h"
 
 namespace xq::uci {
 
@@ -39,24 +40,6 @@ std::string JoinTokens(const std::vector<std::string_view>& tokens, size_t from)
   return out;
 }
 
-// Where each kind of piece may stand, as (file 0-8 from Red's left, row 0-9 from Red's back
-// rank) for Red; Black's points are the same seen from the other side.
-bool PointAllowed(char kind, int file, int row) {
-  switch (kind) {
-    case 'K':
-      return file >= 3 && file <= 5 && row <= 2;
-    case 'A':
-      return (file == 3 || file == 5) ? (row == 0 || row == 2) : (file == 4 && row == 1);
-    case 'B':
-      return ((file == 2 || file == 6) && (row == 0 || row == 4)) ||
-             ((file == 0 || file == 4 || file == 8) && row == 2);
-    case 'P':
-      return row >= 5 || (row >= 3 && file % 2 == 0);
-    default:
-      return true;
-  }
-}
-
 }  // namespace
 
 std::vector<std::string_view> Tokens(std::string_view text) {
@@ -81,43 +64,9 @@ bool ParseInt(std::string_view text, int lo, int hi, int* value) {
 }
 
 std::string CheckFen(std::string_view board, std::string_view side) {
-  if (!side.empty() && side != "w" && side != "b" && side != "r") {
-    return "the side to move must be w or b";
-  }
-  constexpr int kAllowance[7] = {1, 2, 2, 2, 2, 2, 5};  // K A B N R C P
-  int count[2][7] = {};
-  int rank = 10, file = 0;
-  for (const char c : board) {
-    if (c == '/') {
-      if (file != 9) return "rank " + std::to_string(rank) + " does not have nine files";
-      if (--rank < 1) return "more than ten ranks";
-      file = 0;
-    } else if (c >= '1' && c <= '9') {
-      file += c - '0';
-      if (file > 9) return "rank " + std::to_string(rank) + " has more than nine files";
-    } else {
-      const bool black = c >= 'a' && c <= 'z';
-      const int type = Chalgorithm::FenPiece(black ? c - 'a' + 'A' : c);
-      if (type == 7) return "unknown piece letter '" + Printable(std::string_view(&c, 1)) + "'";
-      if (file >= 9) return "rank " + std::to_string(rank) + " has more than nine files";
-      const int sd = black ? 1 : 0;
-      if (++count[sd][type] > kAllowance[type]) {
-        return std::string("too many pieces of kind '") + c + "'";
-      }
-      // Rows counted from the piece's own back rank.
-      const int row = black ? 10 - rank : rank - 1;
-      const int ownFile = black ? 8 - file : file;
-      const char kind = "KABNRCP"[type];
-      if (!PointAllowed(kind, ownFile, row)) {
-        return std::string("piece '") + c + "' cannot stand on " +
-               notation::SquareToText(COORD_XY(FILE_LEFT + file, RANK_BOTTOM + 1 - rank));
-      }
-      file++;
-    }
-  }
-  if (rank != 1 || file != 9) return "the board needs ten ranks of nine files";
-  if (count[0][0] != 1 || count[1][0] != 1) return "each side needs exactly one king";
-  return {};
+  // The engine's one check of a position from outside; a side is one word, never a blank.
+  if (side.find(' ') != std::string_view::npos) return "the side to move must be w or b";
+  return CheckPosition(std::string(board) + " " + std::string(side)).text;
 }
 
 // The session
@@ -239,13 +188,6 @@ void Session::CmdPosition(std::string_view args) {
   next->InitShareArithmetic();
   next->Startup();
   next->FromFEN(board + (side == "b" ? " b" : " w"));
-  next->ChangeSide();
-  const bool oppInCheck = next->Checked();
-  next->ChangeSide();
-  if (oppInCheck) {
-    Info("bad fen: the side that is not to move is in check");
-    return;
-  }
   for (i++; i < t.size(); i++) {
     const int mv = notation::TextToMove(t[i]);
     if (mv == 0) {

@@ -48,10 +48,10 @@ inline std::string MoveName(int mv) {
 std::vector<std::string_view> Tokens(std::string_view text);
 bool ParseInt(std::string_view text, int lo, int hi, int* value);
 
-// Checks a position text for the command line: ten ranks of nine files, known letters, no
-// more pieces of a kind than the set holds, one king each, every piece on a point it can
-// reach, the side to move "w" or "b" (or missing: Red). Returns what is wrong, empty if
-// nothing is.
+// Checks a position text for the command line with the engine's one position check
+// (engine/position_check.h: the form of the text, the pieces of each kind, their points, both
+// kings, kings not facing, the side not to move not in check). The side to move "w" or "b" (or
+// missing: Red). Returns what is wrong, empty if nothing is.
 std::string CheckFen(std::string_view board, std::string_view side);
 
 class Session {

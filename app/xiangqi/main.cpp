@@ -81,6 +81,7 @@ struct FrameStats {
 // The window's input to the game. The close button is a request the scene may take over (a game
 // in progress asks first), not an end.
 void TakeEvents(plat::Application& app, plat::WindowRenderer& window) {
+  const uint64_t seen = window.eventsSeen();
   for (const plat::InputEvent& e : window.PollEvents()) {
     if (e.type == plat::InputEvent::Type::Quit) {
       plat::RequestQuit(plat::QuitReason::WindowClose);
@@ -88,6 +89,8 @@ void TakeEvents(plat::Application& app, plat::WindowRenderer& window) {
       app.PushEvent(e);
     }
   }
+  // The debug GUI may have taken some for itself; it answers them with a few passes.
+  if (window.eventsSeen() != seen) diagnostics::NoteWindowInput();
 }
 
 // The desktop loop, which idles: a frame runs only when the layer wants one
@@ -134,7 +137,7 @@ int RunWindow(plat::Application& app, const app::Options& options) {
       TakeEvents(app, window);
       next = Clock::now();  // the pace starts again from the wake-up
     }
-    window.SetTextInput(app.wantsTextInput() || diagnostics::GuiWantsFrames());
+    window.SetTextInput(app.wantsTextInput() || diagnostics::GuiTakesText());
     app.Frame();
     ++stats.frames;
     plat::Audio::Update();
@@ -169,6 +172,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) plat::SetDataFolder(options->dataDir);
+  const bool desktop = !options->headless && app::DisplayAvailable();
+  if (auto status = app::TakeDataFolder(desktop, std::cerr)) return *status;
   app::StartLogging(verbose);
   if (!options->headless && !app::DisplayAvailable()) {
     std::cerr << app::kNoDisplayMessage;

@@ -8,7 +8,19 @@ namespace app {
 
 const char* const kUsage =
     "usage: xiangqi [--headless] [--script FILE] [--data-dir DIR] [--scene NAME]\n"
-    "               [--quit-after SECONDS] [--frame-stats] [--size WxH]\n";
+    "               [--quit-after SECONDS] [--frame-stats] [--size WxH] [--verbose]\n"
+    "       xiangqi --help | --version\n"
+    "\n"
+    "  --headless            no window and no sound; the clock moves only when the script waits\n"
+    "                        (needs --script)\n"
+    "  --script FILE         plays the commands of FILE (tap, key, wait, shot, expect-...)\n"
+    "  --data-dir DIR        keeps the player's files in DIR instead of ~/.local/share/xiangqi\n"
+    "                        (one running copy of the game per folder)\n"
+    "  --scene NAME          opens that scene first (\"Scenes/MenuScene\" skips the login,\n"
+    "                        \"Scenes/Gallery\" shows every widget)\n"
+    "  --quit-after SECONDS  closes the window by itself after that many seconds\n"
+    "  --frame-stats         prints, every second, the frames run and drawn and the CPU used\n"
+    "  --size WxH            the screen (and window) in pixels, 540x960 unless given\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;

@@ -9,6 +9,9 @@
 //                     the losses they are drawn from. XQ_REVIEW_GAMES=N limits it to the first N
 //                     games (20 unless set; "all" for all 199), XQ_REVIEW_SHARD=k/n takes every
 //                     n-th game from the k-th, so separate processes can share the work.
+//   ReviewListPage    one page turn of the review's lists: the games list with 10 000 kept games
+//                     (arg 0), the exports folder's files with 30 000 files (arg 1); show_ms is
+//                     the list's showing (the folder read once)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/game_archive.h"
 #include "engine/search.h"
 #include "modes/review_analysis.h"
 #include "modes/review_runner.h"
@@ -194,5 +198,77 @@ void MasterGameMarks(benchmark::State& state) {
   state.counters["blunders_per_game"] = marks[3] / g;
 }
 BENCHMARK(MasterGameMarks)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The data folder of a page-turn bench: 10 000 kept games of 80 plies, or 30 000 files in
+// exports, made once per process.
+std::string ListFolder(int files) {
+  const std::string folder =
+      "/tmp/xq-review-list-bench-" + std::to_string(files) + "-" + std::to_string(getpid());
+  static struct Cleanup {
+    std::vector<std::string> folders;
+    ~Cleanup() {
+      for (const auto& f : folders) std::filesystem::remove_all(f);
+    }
+  } cleanup;
+  if (std::filesystem::exists(folder)) return folder;
+  cleanup.folders.push_back(folder);
+  std::filesystem::create_directories(folder + "/exports");
+  plat::SetDataFolder(folder);
+  if (files) {
+    for (int i = 0; i < 30000; ++i)
+      std::ofstream(folder + "/exports/g" + std::to_string(i) + ".pgn") << "x";
+    return folder;
+  }
+  const review::ReviewGame game = GameOf(80);
+  auto& archive = data::GameArchive::OfDataFolder();
+  for (int i = 0; i < 10000; ++i) {
+    data::ArchivedGame g;
+    char when[32];
+    std::snprintf(when, sizeof when, "2026-%02d-%02d %02d:%02d:00", 1 + i / 2000, 1 + i / 80 % 25,
+                  i / 60 % 24, i % 60);
+    g.playedAt = when;
+    g.mode = 1;
+    g.result = 1;
+    g.startFen = game.Fen();
+    g.moves = game.MovesText();
+    data::NamePlayers(g, 1, 0);
+    archive.Add(g);
+  }
+  return folder;
+}
+
+void ReviewListPage(benchmark::State& state) {
+  const bool files = state.range(0) == 1;
+  const std::string folder = ListFolder(files);
+  plat::SetDataFolder(folder);
+  plat::PlayerPrefs::Open(folder + "/prefs.db");
+  plat::SetAssetFolder(XQ_ASSET_DIR);
+  plat::InstallMediaHooks();
+  {
+    plat::Application app;
+    review::RegisterReviewScene();
+    ui::OpenReview({});
+    app.Frame();
+    auto* screen = review::ReviewScreen::Ins();
+    // The list shown: the folder read once (files) or the first page (games).
+    const auto shown = std::chrono::steady_clock::now();
+    if (files) {
+      screen->ShowFiles(0);
+    } else {
+      screen->ShowList(0);
+    }
+    state.counters["show_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown).count();
+    int page = 0;
+    for (auto _ : state) {
+      page = page == 0 ? 1 : 0;
+      screen->TurnListPage(page == 1 ? 1 : -1);
+    }
+    state.counters["page"] = screen->ListPage();
+  }
+  plat::PlayerPrefs::Close();
+  plat::SetDataFolder("");
+}
+BENCHMARK(ReviewListPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

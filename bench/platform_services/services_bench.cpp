@@ -46,6 +46,17 @@ void BM_Md5Signature(benchmark::State& state) {
 }
 BENCHMARK(BM_Md5Signature);
 
+// What one stored real-name digest costs the player once, and a searcher every guess: the cost
+// the real-name digest uses (N = 2^16, r = 8: 64 MiB).
+void BM_ScryptRealNameDigest(benchmark::State& state) {
+  const std::string number = std::string("number") + '\0' + "110101199003071234";
+  const plat::Bytes salt(32, 5);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        plat::Scrypt(plat::AsBytes(number), salt, {.N = 1 << 16, .r = 8, .p = 1}, 32));
+}
+BENCHMARK(BM_ScryptRealNameDigest)->Unit(benchmark::kMillisecond);
+
 void BM_AesDecryptTable(benchmark::State& state) {
   const plat::Bytes key(16, 7), iv(16, 9);
   const std::string table(static_cast<size_t>(state.range(0)), '1');

@@ -1,5 +1,9 @@
 #include "platform/base/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -22,6 +26,25 @@ std::string_view Fit(std::string_view text, std::uintmax_t maxBytes, std::string
   return storage;
 }
 
+// Opens the log file for writing, the player's alone (0600 whatever the umask; a wider one is
+// narrowed). Only a regular file is written: a link is not followed and a FIFO neither waits
+// for a reader nor is written into.
+std::FILE* OpenPrivate(const std::string& path, int mode) {
+  const int fd =
+      ::open(path.c_str(),
+             O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | mode, 0600);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  if ((st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);
+  std::FILE* file = ::fdopen(fd, mode == O_APPEND ? "ab" : "wb");
+  if (!file) ::close(fd);
+  return file;
+}
+
 // A file kept to a bound by moving it to path + ".1" when the next write would pass it.
 class BoundedFile {
  public:
@@ -30,7 +53,7 @@ class BoundedFile {
   bool Open(const std::string& path, std::uintmax_t maxBytes) {
     Close();
     if (maxBytes == 0) return false;
-    file_ = std::fopen(path.c_str(), "ab");
+    file_ = OpenPrivate(path, O_APPEND);
     if (!file_) return false;
     std::fseek(file_, 0, SEEK_END);
     const long at = std::ftell(file_);
@@ -68,7 +91,7 @@ class BoundedFile {
     // Should the move fail (a folder we may write files in but not rename in), starting afresh
     // still keeps the bound.
     const bool moved = std::rename(path_.c_str(), older.c_str()) == 0;
-    file_ = std::fopen(path_.c_str(), moved ? "ab" : "wb");
+    file_ = OpenPrivate(path_, moved ? O_APPEND : O_TRUNC);
     size_ = 0;
     return file_ != nullptr;
   }

@@ -15,7 +15,9 @@
 //
 // Bounded files: a write that would take the file past its bound first moves the file to
 // path + ".1" (replacing the older one there) and starts it afresh, so at most twice the bound
-// lies on disk. A single line longer than the bound is cut to it.
+// lies on disk. A single line longer than the bound is cut to it, between UTF-8 characters.
+// The files are the player's alone (0600 whatever the umask, a wider one narrowed), and only a
+// regular file is written: a link or a FIFO under the name makes OpenLogFile fail.
 #pragma once
 
 #include <cstdint>

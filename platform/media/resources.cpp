@@ -19,6 +19,7 @@
 #include "platform/base/media_hooks.h"
 #include "platform/media/media_internal.h"
 #include "platform/media/text_layout.h"
+#include "platform/services/files.h"
 #include "platform/services/system.h"
 
 namespace plat {
@@ -83,12 +84,8 @@ bool isFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
-std::string readFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+// The largest text asset read (the record table is under a megabyte).
+constexpr std::uintmax_t kMaxTextAssetBytes = 16u << 20;
 
 std::optional<double> measureClip(const std::string& file) {
   std::string ext = std::filesystem::path(file).extension().string();
@@ -266,7 +263,13 @@ std::optional<std::string> LoadTextAsset(const std::string& path) {
     media::LogMissingOnce("text asset", path);
     return std::nullopt;
   }
-  return readFile(file);
+  // Only a regular file of a bounded size: a FIFO would hang the start, a device swell it.
+  FileRead read = ReadFileBounded(file, kMaxTextAssetBytes);
+  if (!read.ok()) {
+    LogError("RES: text asset " + read.reason);
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
 }
 
 std::string FontFile(const std::string& font) {

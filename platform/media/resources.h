@@ -66,7 +66,8 @@ inline Material LoadMaterial(const std::string& path) {
   return LoadTexture(path);
 }
 
-// Text assets: the file's bytes, or nothing when it is missing.
+// Text assets: the file's bytes, or nothing when it is missing, is no regular file or is past
+// 16 MiB (one log line).
 std::optional<std::string> LoadTextAsset(const std::string& path);
 
 // Fonts

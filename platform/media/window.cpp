@@ -134,6 +134,7 @@ std::vector<InputEvent> WindowRenderer::PollEvents() {
   std::vector<InputEvent> out;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    ++eventsSeen_;
     if (filter_ && filter_(e)) continue;
     InputEvent ie;
     switch (e.type) {

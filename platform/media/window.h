@@ -21,6 +21,7 @@
 // is true until the next Present.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ class WindowRenderer : public Renderer {
   // Any thread: ends a WaitForEvent now (an event PollEvents drops).
   static void Wake();
   bool redrawNeeded() const { return redraw_; }
+  // Every event PollEvents has taken from the window, the event filter's among them.
+  uint64_t eventsSeen() const { return eventsSeen_; }
 
   SDL_Window* window() const { return window_; }
 
@@ -70,6 +73,7 @@ class WindowRenderer : public Renderer {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::function<bool(const SDL_Event&)> filter_;
+  uint64_t eventsSeen_ = 0;
   bool textInput_ = false;
   bool redraw_ = true;
 };

@@ -83,6 +83,19 @@ std::string HmacSha256Hex(ByteView key, ByteView data) {
   return ToHex(HmacSha256(key, data));
 }
 
+std::optional<Bytes> Scrypt(ByteView password, ByteView salt, ScryptCost cost, size_t length) {
+  Bytes out(length);
+  static const uint8_t kNoBytes = 0;
+  // Room for the work area (128 * N * r bytes) and the library's own buffers.
+  const uint64_t memory = 128 * cost.N * cost.r * (cost.p + 1) + (uint64_t{1} << 20);
+  const int ok =
+      EVP_PBE_scrypt(reinterpret_cast<const char*>(password.empty() ? &kNoBytes : password.data()),
+                     password.size(), salt.empty() ? &kNoBytes : salt.data(), salt.size(), cost.N,
+                     cost.r, cost.p, memory, out.data(), out.size());
+  if (ok != 1) return std::nullopt;
+  return out;
+}
+
 std::optional<Bytes> AesCbcEncrypt(ByteView key, ByteView iv, ByteView plain, Padding padding) {
   return RunCbc(true, key, iv, plain, padding);
 }

@@ -49,6 +49,15 @@ inline std::string Md5Hex(std::string_view text) {
 std::array<uint8_t, 32> HmacSha256(ByteView key, ByteView data);
 std::string HmacSha256Hex(ByteView key, ByteView data);  // 64 lower-case hex digits
 
+// scrypt, the memory-hard key derivation: every guess at `password` costs about N * r * 128 bytes
+// of memory and time to match. Empty on a parameter the library refuses (N not a power of two).
+struct ScryptCost {
+  uint64_t N = 1 << 15;
+  uint64_t r = 8;
+  uint64_t p = 1;
+};
+std::optional<Bytes> Scrypt(ByteView password, ByteView salt, ScryptCost cost, size_t length);
+
 // AES-128-CBC
 enum class Padding { Pkcs7, None };  // None: input must be whole 16-byte blocks
 std::optional<Bytes> AesCbcEncrypt(ByteView key, ByteView iv, ByteView plain,

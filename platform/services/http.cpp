@@ -62,12 +62,17 @@ struct Transfer {
   std::size_t maxBody;
   bool headersOnly;
   bool secure;  // an https address was reached: no plain http from here on
+  // A form post may be redirected only on its own host: its body must not reach another.
+  bool post = false;
+  bool follow = true;    // redirects are followed at all
+  std::string url = {};  // the address being asked, followed through each redirect
 
   std::size_t headerBytes = 0;
   long answerStatus = 0;      // of the answer whose headers are arriving
   std::string location = {};  // its Location header
   bool tooLarge = false;
   bool insecureRedirect = false;
+  bool crossHostPost = false;
   bool stoppedAtBody = false;
 };
 
@@ -85,6 +90,39 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   }
   body.append(data, n);
   return n;
+}
+
+// `location` read against the address it answered; "" when either cannot be read.
+std::string ResolveAddress(const std::string& base, const std::string& location) {
+  CURLU* u = curl_url();
+  std::string out;
+  char* text = nullptr;
+  if (u && curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(u, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_URL, &text, 0) == CURLUE_OK)
+    out = text;
+  curl_free(text);
+  curl_url_cleanup(u);
+  return out;
+}
+
+// Host and port (the scheme's default when none is written), lower-cased: two addresses with
+// the same origin here are the same server, whichever of http and https reaches it.
+std::string Origin(const std::string& url) {
+  CURLU* u = curl_url();
+  std::string out;
+  char* host = nullptr;
+  char* port = nullptr;
+  if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    out = std::string(host) + ":" + port;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(u);
+  return out;
 }
 
 bool IsFollowedRedirect(long status) {
@@ -115,13 +153,22 @@ bool ReadHeaderLine(Transfer* t, std::string_view line) {
     headers.emplace_back(std::string(Trim(line.substr(0, colon))),
                          std::string(Trim(line.substr(colon + 1))));
     if (EqualsNoCase(headers.back().first, "location")) t->location = headers.back().second;
-  } else if (Trim(line).empty() && IsFollowedRedirect(t->answerStatus) && !t->location.empty()) {
+  } else if (t->follow && Trim(line).empty() && IsFollowedRedirect(t->answerStatus) &&
+             !t->location.empty()) {
     // A relative address keeps the scheme it came from; only an absolute one can change it.
     if (StartsWithNoCase(t->location, "https:")) {
       t->secure = true;
     } else if (t->secure && StartsWithNoCase(t->location, "http:")) {
       t->insecureRedirect = true;
       return false;
+    }
+    if (t->post) {
+      std::string next = ResolveAddress(t->url, t->location);
+      if (next.empty() || Origin(next) != Origin(t->url)) {
+        t->crossHostPost = true;
+        return false;
+      }
+      t->url = std::move(next);
     }
   }
   return true;
@@ -301,7 +348,7 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, s.options.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);  // libcurl's defaults, never turned off
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -311,7 +358,10 @@ struct HttpClient::Impl {
     Transfer transfer{.response = &r,
                       .maxBody = s.options.maxBodyBytes,
                       .headersOnly = s.options.headersOnly,
-                      .secure = StartsWithNoCase(s.url, "https:")};
+                      .secure = StartsWithNoCase(s.url, "https:"),
+                      .post = s.post,
+                      .follow = s.options.followRedirects,
+                      .url = s.url};
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -371,6 +421,9 @@ struct HttpClient::Impl {
     if (!finished && s.abort) return Failure(HttpError::Aborted, "the request was aborted");
     if (transfer.insecureRedirect)
       return Failure(HttpError::Redirect, "refused a redirect from https to plain http");
+    if (transfer.crossHostPost)
+      return Failure(HttpError::Redirect, "refused to send a form to another host (HTTP " +
+                                              std::to_string(transfer.answerStatus) + ")");
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
       return Failure(
           HttpError::TooLarge,
@@ -386,6 +439,12 @@ struct HttpClient::Impl {
       return Failure(Classify(code), text);
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+    if (!s.options.followRedirects && r.status >= 300 && r.status < 400) {
+      HttpResponse refused = Failure(HttpError::Redirect,
+                                     "refused a redirect (HTTP " + std::to_string(r.status) + ")");
+      refused.status = r.status;
+      return refused;
+    }
     if (r.status >= 400) {
       r.result = HttpResult::ProtocolError;
       r.error = HttpError::None;

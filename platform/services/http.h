@@ -18,7 +18,10 @@
 // - Only http and https. HTTPS verifies the server's certificate and name (never turned off).
 //   Redirects are followed (at most 10, http and https only); once a request has reached an
 //   https address it never follows a redirect to plain http (a Redirect error, refused before
-//   anything goes out over plain http).
+//   anything goes out over plain http). A form post follows a redirect only on its own host
+//   and port, so its body never reaches another server. A request that carries personal data
+//   sets followRedirects = false: any redirect is then a Redirect error naming the status,
+//   and nothing is sent again.
 // - Every answer is held to a size: at most maxBodyBytes of body (8 MiB unless the request asks
 //   otherwise) and 256 KiB of headers. Past either the transfer stops at once and the request
 //   fails as a ConnectionError (TooLarge) with no body. A request that wants only the status
@@ -53,7 +56,8 @@ enum class HttpError {
   BadUrl,
   Tls,
   TooLarge,  // the body or the headers passed their limit
-  Redirect,  // a redirect from https to plain http, refused
+  Redirect,  // a redirect refused: https to plain http, a form to another host, or any at all
+             // for a request that follows none
   Other
 };
 
@@ -85,7 +89,8 @@ struct HttpOptions {
   // certificate of its own); the name is still checked. Empty: the system's store.
   std::string trustedCertificates;
   std::size_t maxBodyBytes = kHttpDefaultBodyLimit;  // more than this fails as TooLarge
-  bool headersOnly = false;  // stop at the body: the status and headers are all that is wanted
+  bool headersOnly = false;     // stop at the body: the status and headers are all that is wanted
+  bool followRedirects = true;  // false: a redirect fails the request (personal data)
   std::function<void(const HttpResponse&)> onDone;
 };
 

@@ -5,10 +5,12 @@
 // desktop's client, and why:
 // - https only: the page is served over https, where the browser blocks plain http anyway; a
 //   plain http address is refused at once (BadUrl) instead of failing inside the browser.
-// - A request that carries the player's data (every form POST: the real-name checks) follows no
-//   redirect at all (fetch's redirect "manual"); a redirect comes back as a Redirect error and the
-//   form went nowhere else. A GET follows the browser's redirects and is refused (Redirect) when
-//   it ended anywhere but https.
+// - A form POST, and any request that asks to follow none (followRedirects = false: those that
+//   carry personal data), follows no redirect at all (fetch's redirect "manual"): a redirect
+//   comes back as a Redirect error and nothing is sent again. The browser does not show where a
+//   refused redirect pointed, so a form cannot be followed to its own host as the desktop does.
+//   Any other GET follows the browser's redirects and is refused (Redirect) when it ended
+//   anywhere but https.
 // - The same body limit: an announced length past it is refused before the body is read, and a
 //   body that grows past it stops the transfer (TooLarge, no body). headersOnly stops at the
 //   body. The time-out aborts the fetch (Timeout).
@@ -100,7 +102,7 @@ std::atomic<int> gNextId{1};
 // 5 a refused redirect.
 EM_JS(void, xq_http_fetch,
       (int id, const char* url, int post, const char* body, const char* headers, double timeoutMs,
-       double maxBody, int headersOnly),
+       double maxBody, int headersOnly, int follow),
       {
         var CRLF = String.fromCharCode(13, 10);
         var state = {controller : new AbortController(), timedOut : false};
@@ -109,7 +111,7 @@ EM_JS(void, xq_http_fetch,
         var init = {
           method : post ? "POST" : "GET",
           signal : state.controller.signal,
-          redirect : post ? "manual" : "follow",
+          redirect : follow ? "follow" : "manual",
           credentials : "omit",
           headers : {}
         };
@@ -238,7 +240,7 @@ void StartOnMainThread(int id) {
   HttpRequest::State& s = *it->second;
   xq_http_fetch(id, s.url.c_str(), s.post ? 1 : 0, s.postBody.c_str(), s.requestHeaders.c_str(),
                 s.options.timeoutSeconds * 1000.0, static_cast<double>(s.options.maxBodyBytes),
-                s.options.headersOnly ? 1 : 0);
+                s.options.headersOnly ? 1 : 0, s.post || !s.options.followRedirects ? 0 : 1);
 }
 
 void Start(const std::shared_ptr<HttpRequest::State>& s) {

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "platform/base/log.h"
+#include "platform/services/files.h"
 #include "platform/services/system.h"
 
 namespace plat {
@@ -27,15 +28,6 @@ using Value = std::variant<int, float, std::string>;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
-
-std::string TimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
 
 bool Exists(const std::string& path) {
   std::error_code ec;
@@ -200,12 +192,15 @@ struct PrefsStore::Impl {
   // Step 1. Open what is there. Step 2. If SQLite calls it damaged, keep it aside and start a
   // fresh file. Otherwise run on a copy in memory for this run and leave the file alone.
   void Open(const std::string& path) {
-    std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (!parent.empty()) MakePrivateFolder(parent.string());
 
-    std::string error;
-    int rc = TryOpen(path, error);
+    // Nothing SQLite could hang on or swell with: a FIFO, a link, a file past the bound.
+    const StoreFileCheck check = PrepareStoreFile(path, PrefsStore::kMaxFileBytes);
+    for (const std::string& note : check.notes) LogError("PREFS: " + note);
+    std::string error = check.refusal;
+    int rc = SQLITE_NOTADB;
+    if (error.empty()) rc = TryOpen(path, error);
     if (rc == SQLITE_OK) return;
     if (!IsDamage(rc)) {
       notice = PrefsNotice::CannotSaveNow;
@@ -223,20 +218,20 @@ struct PrefsStore::Impl {
                ")");
       return;
     }
-    std::string aside = path + ".corrupt-" + TimeStamp();
-    for (int n = 2; Exists(aside); ++n)
-      aside = path + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) {
+    std::string moveError;
+    const std::string aside = KeepAside(path, &moveError);
+    if (aside.empty()) {
       notice = PrefsNotice::CannotSaveNow;
-      LogError("PREFS: cannot read '" + path + "' (" + error + ") nor move it aside (" +
-               ec.message() + "); preferences are kept in memory only");
+      LogError("PREFS: cannot read '" + path + "' (" + error + ") nor move it aside (" + moveError +
+               "); preferences are kept in memory only");
       return;
     }
     // The journal files belong to the damaged file: they go with it.
+    std::error_code ec;
     for (const char* suffix : {"-wal", "-shm"})
       if (Exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
 
+    MakePrivateFile(path);
     std::string freshError;
     if (TryOpen(path, freshError) == SQLITE_OK) {
       notice = PrefsNotice::DamagedAndReset;

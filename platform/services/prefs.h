@@ -22,7 +22,12 @@
 // - A file that SQLite calls damaged (not a database, corrupt, or failing its integrity check)
 //   is reported once in the log with SQLite's whole report, moved aside as
 //   "<file>.corrupt-<yyyyMMdd-HHmmss>" and the store starts empty; the player is told once
-//   (TakeNotice gives DamagedAndReset).
+//   (TakeNotice gives DamagedAndReset). So is anything under the name that is not a regular file
+//   (a FIFO, a link, a folder) or a file past kMaxFileBytes: SQLite never opens it. A companion
+//   file ("-wal", "-shm", "-journal") that is not a regular file goes aside alone.
+// - The store's files are the player's alone (0600 whatever the umask, and the folder 0700): the
+//   file is made before SQLite opens it, so its journals take its mode; one found wider is
+//   narrowed (the program's start logs it once, plat::NarrowDataFolder).
 // - Any other failure to open (a full disk, a folder that cannot be written, another process
 //   holding the file, an I/O error) says nothing about the file: it is left exactly as it is,
 //   what can be read from it is loaded, and the store runs in memory for the rest of the run
@@ -32,6 +37,7 @@
 //   once that progress cannot be saved now. Nothing here throws or ends the program.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,6 +55,10 @@ enum class PrefsNotice {
 
 class PrefsStore {
  public:
+  // A store file (or its write-ahead log) larger than this is refused like a damaged one: the
+  // profile is a few hundred small values.
+  static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
   // Opens (or creates) the store file at `path`. Never fails: see the rules above.
   explicit PrefsStore(std::string path);
   ~PrefsStore();  // saves pending changes, then closes the file

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -20,6 +19,7 @@
 #include <utility>
 
 #include "platform/base/log.h"
+#include "platform/services/files.h"
 #include "platform/services/system_native.h"
 
 namespace plat {
@@ -58,11 +58,11 @@ std::string HomeFolder() {
   return "/tmp";
 }
 
+// The game's folders are the player's alone: made 0700 (a folder found wider is narrowed once at
+// start, NarrowDataFolder in files.h).
 std::string EnsureFolder(const std::string& path) {
-  std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec && !fs::is_directory(path))
-    LogError("SYS: cannot create the folder '" + path + "': " + ec.message());
+  std::string error;
+  if (!MakePrivateFolder(path, &error)) LogError("SYS: " + error);
   return path;
 }
 
@@ -102,11 +102,11 @@ std::string NewUuid() {
   return out;
 }
 
+// The first line of a small file; "" when it is no file or past a few kilobytes.
 std::string ReadFirstLine(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
+  const FileRead read = ReadFileBounded(path, 4096);
+  if (!read.ok()) return "";
+  return read.bytes.substr(0, read.bytes.find('\n'));
 }
 
 // Reads the id file, or makes one. The new file is written under a temporary name and linked
@@ -115,18 +115,22 @@ std::string LoadOrMakeDeviceId(const std::string& folder) {
   const std::string path = folder + "/device_id";
   std::string id = ReadFirstLine(path);
   if (IsUuid(id)) return id;
-  if (fs::exists(path)) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec))) {
     LogWarning("SYS: the device id file '" + path + "' is damaged; a new id is made");
-    std::error_code ec;
     fs::remove(path, ec);
   }
   id = NewUuid();
   const std::string tmp = path + ".tmp-" + std::to_string(getpid());
   {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << id << "\n";
-    out.flush();
-    if (!out) {
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string line = id + "\n";
+    const bool written = fd >= 0 && ::fchmod(fd, 0600) == 0 &&
+                         ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+      ::unlink(tmp.c_str());
       LogError("SYS: cannot write the device id to '" + tmp + "'; it lasts for this run only");
       return id;
     }
@@ -267,9 +271,17 @@ std::string SystemLanguage() {
 
 // Web pages -------------------------------------------------------------------------------------
 
+// A file address opens only for a page the game ships: below the asset folder, no "..", no "%".
+static bool IsShippedPage(std::string_view url) {
+  const std::string folder = "file://" + AssetFolder() + "/";
+  return url.rfind(folder, 0) == 0 && url.find("..") == std::string_view::npos &&
+         url.find('%') == std::string_view::npos;
+}
+
 bool OpenURL(std::string_view url) {
   const std::string lower = Lower(url.substr(0, 8));
-  bool web = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+  bool web =
+      lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || IsShippedPage(url);
   bool clean = std::none_of(url.begin(), url.end(), [](char c) {
     auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
@@ -288,7 +300,7 @@ bool OpenURL(std::string_view url) {
 }
 
 namespace {
-std::string gClipboard;  // the clipboard without the platform's (headless runs, tests)
+std::string gClipboard;  // the clipboard without the system's (headless runs, tests)
 }  // namespace
 
 void SetClipboardText(std::string text) {
@@ -304,6 +316,26 @@ std::string GetClipboardText() {
   if (native::ClipboardAvailable()) return native::GetClipboard();
   std::lock_guard lock(gMutex);
   return gClipboard;
+}
+
+ClipboardText ReadClipboardText(size_t maxBytes) {
+  ClipboardText out;
+  std::string text = GetClipboardText();
+  out.size = text.size();
+  if (text.empty()) {
+    // The desktop's clipboard may hold more than it hands over in one piece (an X11 owner
+    // sends a large text in increments, which SDL does not take): ask the window system.
+    if (native::ClipboardAvailable()) out.size = native::ClipboardSizeWhenEmpty();
+    out.status = out.size > 0 ? ClipboardStatus::TooLong : ClipboardStatus::Empty;
+    return out;
+  }
+  if (text.size() > maxBytes) {
+    out.status = ClipboardStatus::TooLong;
+    return out;
+  }
+  out.status = ClipboardStatus::Text;
+  out.text = std::move(text);
+  return out;
 }
 
 void SetOpenUrlRecording(bool recording) {

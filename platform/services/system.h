@@ -5,7 +5,8 @@
 //     Folders       AssetFolder, DataFolder, WritableFolder and their overrides
 //     Device        DeviceUniqueIdentifier, SystemLanguage
 //     Web pages     OpenURL (xdg-open in the game, recorded in tests)
-//     Clipboard     SetClipboardText, GetClipboardText
+//     Clipboard     SetClipboardText, GetClipboardText, ReadClipboardText (with a bound)
+//     Message box   ShowErrorBox
 //     Quitting      RequestQuit, IsQuitRequested, the quit guard
 //     Ticks         TicksMs
 //     Random        RandomSource (an object), Random (the game's shared source)
@@ -66,7 +67,22 @@ void WaitForUrlOpeners();
 // in this process (headless runs, tests), so a text set is read back the same either way.
 // Main thread only, as SDL asks.
 void SetClipboardText(std::string text);
-std::string GetClipboardText();  // empty when the clipboard holds no text
+std::string GetClipboardText();  // empty when the clipboard holds no text (or too much, below)
+// The clipboard's text for a reader that takes at most `maxBytes`: Text with the text; Empty when
+// there is no text; TooLong (the text not kept, `size` its length where known) when it is longer
+// than `maxBytes`, or so long that the desktop would not hand it over in one piece (an X11
+// clipboard of a few megabytes), which GetClipboardText sees as no text at all.
+enum class ClipboardStatus { Text, Empty, TooLong };
+struct ClipboardText {
+  ClipboardStatus status = ClipboardStatus::Empty;
+  std::string text;  // for Text only
+  size_t size = 0;   // the length in bytes (for TooLong: at least this; 0 when unknown)
+};
+ClipboardText ReadClipboardText(size_t maxBytes);
+
+// A message box over the desktop (SDL's), for a message the player must see although no window
+// is open; false when the desktop has no way to show one. Main thread only.
+bool ShowErrorBox(const std::string& title, const std::string& text);
 
 // Quitting: the frame loop ends once a quit was requested.
 //

@@ -3,6 +3,7 @@
 // system_native_web.cpp: the browser). The build picks the file (platform/services/CMakeLists.txt).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace plat::native {
@@ -17,5 +18,8 @@ void WaitForOpeners();
 bool ClipboardAvailable();
 bool SetClipboard(const std::string& text);  // false: the system refused it
 std::string GetClipboard();
+// How many bytes the system's clipboard holds when it handed over no text (X11 can say: a large
+// text comes in increments, which SDL does not take); 0 elsewhere.
+size_t ClipboardSizeWhenEmpty();
 
 }  // namespace plat::native

@@ -1,5 +1,6 @@
 // The desktop's side of the system services: a page opens in the program given (xdg-open),
-// started directly with the address as its one argument, and the clipboard is SDL's.
+// started directly with the address as its one argument, and the clipboard and the message box
+// are SDL's.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,8 @@
 #include <SDL.h>
 
 #include "platform/base/log.h"
+#include "platform/services/clipboard_x11.h"
+#include "platform/services/system.h"
 #include "platform/services/system_native.h"
 
 extern char** environ;
@@ -68,4 +71,18 @@ std::string GetClipboard() {
   return out;
 }
 
+size_t ClipboardSizeWhenEmpty() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) return detail::X11ClipboardTextSize();
+  return 0;
+}
+
 }  // namespace plat::native
+
+namespace plat {
+
+bool ShowErrorBox(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
+}  // namespace plat

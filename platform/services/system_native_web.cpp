@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/log.h"
+#include "platform/services/system.h"
 #include "platform/services/system_native.h"
 
 namespace plat::native {
@@ -58,4 +59,19 @@ std::string GetClipboard() {
   return out;
 }
 
+size_t ClipboardSizeWhenEmpty() {
+  return 0;
+}
+
 }  // namespace plat::native
+
+namespace plat {
+
+// The page's own message over the game (the browser's alert).
+bool ShowErrorBox(const std::string& title, const std::string& text) {
+  MAIN_THREAD_EM_ASM({ alert(UTF8ToString($0) + String.fromCharCode(10, 10) + UTF8ToString($1)); },
+                     title.c_str(), text.c_str());
+  return true;
+}
+
+}  // namespace plat

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../menus/shown_keys.h"
 #include "account/login.h"
 #include "account/login_scene_builder.h"
 #include "bridges/activity.h"
@@ -331,6 +332,71 @@ TEST_F(LoginTest, LoadingBarRunsAHundredFramesThenTheMenuReplacesTheScene) {
   EXPECT_EQ(plat::World::Current()->FindAllByName("ChannelSDKManager", true).size(), 1u);
 }
 
+// The login scene and the menu it loads show words, never a text-table key.
+TEST_F(LoginTest, NoTextKeyOnTheLoginOrTheMenuItLoads) {
+  ASSERT_FALSE(shown_keys::TableKeys().empty());
+  Open();
+  app.Frame();
+  for (const std::string& k : shown_keys::KeysOnScreen()) ADD_FAILURE() << "login: " << k;
+  login->StartLoadingScene();
+  ASSERT_TRUE(MenuWithin(200));
+  for (int i = 0; i < 5; ++i) app.Frame();
+  for (const std::string& k : shown_keys::KeysOnScreen()) ADD_FAILURE() << "menu: " << k;
+}
+
+// The age notice opened while the bar runs is read in peace: the bar and the menu wait until it
+// is closed, then the bar runs on from where it stood.
+TEST_F(LoginTest, TheLoadingWaitsWhileTheAgeNoticeIsOpen) {
+  PlayerPrefs::SetInt(kFirst, 1);
+  Open();
+  AnswerInit("taptap");
+  ScriptedActivity::Answer("OnLoginSuccess", "");
+  ASSERT_TRUE(Shown("LoadingBar"));
+  for (int i = 0; i < 30; ++i) app.Frame();
+  Tap("shiling");
+  ASSERT_TRUE(Shown("ShiLingPanel"));
+  const std::string stood = Any("Loandnum")->GetComponent<plat::Text>()->text;
+  app.RunFor(5);
+  EXPECT_EQ(SceneName(), account::kLoginSceneName) << "the notice is still being read";
+  EXPECT_TRUE(Shown("ShiLingPanel"));
+  EXPECT_EQ(Any("Loandnum")->GetComponent<plat::Text>()->text, stood);
+  Tap("shilingPanelBtnSure");
+  EXPECT_TRUE(MenuWithin(120));
+}
+
+// The back key never quits at once: it closes the notice as its 确定 does, and otherwise asks;
+// a second press closes the question, and its 确定 quits.
+TEST_F(LoginTest, EscapeClosesTheNoticeOrAsksBeforeQuitting) {
+  PlayerPrefs::SetInt(kFirst, 1);
+  Open();
+  AnswerInit("taptap");
+  app.Frame();
+  auto escape = [this] {
+    plat::InputEvent e;
+    e.type = plat::InputEvent::Type::KeyDown;
+    e.key = plat::Key::Escape;
+    app.PushEvent(e);
+    app.Frame();
+  };
+  Tap("shiling");
+  ASSERT_TRUE(Shown("ShiLingPanel"));
+  escape();
+  EXPECT_FALSE(Shown("ShiLingPanel"));
+  EXPECT_FALSE(plat::IsQuitRequested());
+  EXPECT_FALSE(Shown("QuitTips"));
+
+  escape();
+  EXPECT_FALSE(plat::IsQuitRequested()) << "the back key asks first";
+  ASSERT_TRUE(Shown("BtnSure"));
+  escape();
+  app.Frame();
+  EXPECT_FALSE(Shown("BtnSure")) << "a second press closes the question";
+  EXPECT_FALSE(plat::IsQuitRequested());
+  escape();
+  Tap("BtnSure");
+  EXPECT_TRUE(plat::IsQuitRequested());
+}
+
 // ---- the notice ----
 
 TEST_F(LoginTest, XiaomiShowsTheSixteenPlusNotice) {
@@ -427,8 +493,9 @@ TEST_F(LoginTest, AgreementButtonsLinksAndQuit) {
   Tap("User");
   Tap("Privacy");
   Tap("YYB_UserBtn");  // under the shade: nothing
-  const std::vector<std::string> pages = {"https://xiangqi.example.com/games/services.html",
-                                          "https://xiangqi.example.com/games/privacy.html"};
+  // The game's own pages, shipped in its assets.
+  const std::vector<std::string> pages = {"file://" + plat::AssetFolder() + "/games/services.html",
+                                          "file://" + plat::AssetFolder() + "/games/privacy.html"};
   EXPECT_EQ(plat::RecordedUrls(),
             (std::vector<std::string>{pages[0], pages[1], pages[0], pages[1]}));
 

@@ -200,6 +200,7 @@ class RealNameTest : public testing::Test {
       hold_ = {};
     }
   }
+  std::string ServerPem() const { return server_ ? server_->CertificatePem() : ""; }
   std::vector<TestRequest> Received(std::string_view path) const {
     std::vector<TestRequest> out;
     if (server_)
@@ -605,7 +606,15 @@ TEST_F(RealNameTest, EachMakersAnswerGivesItsResultAndTip) {
       {"not checked", MakerAnswer(false, 30), -1, "Nmaelose", true},
       {"code not 0", Json(R"({"code": 7, "data": {"check": true, "age": 30}})"), -1, "Nmaelose",
        true},
-      {"a body that is not JSON", Json("oops"), -2, "network_failure", true},
+      // No verdict was read: the pair stays unanswered, so a true adult is asked about again.
+      {"a body that is not JSON", Json("oops"), -2, "network_failure", false},
+      {"a captive portal's page",
+       {200, {{"Content-Type", "text/html"}}, "<html><body>Log in to the Wi-Fi</body></html>"},
+       -2,
+       "network_failure",
+       false},
+      {"JSON without a code", Json(R"({"data": {"check": true, "age": 30}})"), -2,
+       "network_failure", false},
       {"an HTTP error", Json(R"({"code": 0})", 502), -2, "network_failure", false},
   };
   Serve();
@@ -630,7 +639,51 @@ TEST_F(RealNameTest, EachMakersAnswerGivesItsResultAndTip) {
   EXPECT_EQ(NationalRequests(), 0);
 }
 
+TEST_F(RealNameTest, AGarbledAnswerLeavesThePairToBeAskedAgain) {
+  Serve();
+  Open();
+  maker = Json("<html>502 Bad Gateway</html>");
+  for (int i = 0; i < 3; ++i) Verify("张三", kAdultId);
+  EXPECT_EQ(Results(), (std::vector<int>{-2}));
+  ASSERT_EQ(MakerRequests(), 1);
+  maker = MakerAnswer(true, 30);
+  Verify("张三", kAdultId);
+  EXPECT_EQ(MakerRequests(), 2);
+  EXPECT_EQ(Results(), (std::vector<int>{1}));
+  EXPECT_EQ(plat::PlayerPrefs::GetInt("CompliancnOk"), 1);
+}
+
 // ---- Personal data ----
+
+// A service that answers with a redirect sends the form nowhere else: the other host, which
+// would say yes to anyone, hears nothing, and the attempt is a network failure logged by its
+// status alone.
+TEST_F(RealNameTest, ARedirectIsAFailedAttemptAndTheFormGoesNowhereElse) {
+  LoopbackServer other(
+      [](const TestRequest& req) {
+        return req.path == account::realname::kNationalPath ? NationalStatus(1)
+                                                            : MakerAnswer(true, 30);
+      },
+      LoopbackServer::Tls::SelfSigned);
+  Serve();
+  account::realname::SetTrustedCertificates(ServerPem() + other.CertificatePem());
+  national = {307, {{"Location", other.Url(std::string(account::realname::kNationalPath))}}, ""};
+  maker = {308, {{"Location", other.Url(std::string(account::realname::kMakerPath))}}, ""};
+  Open();
+  for (int i = 0; i < 3; ++i) {
+    Verify("张三", kAdultId);
+    EXPECT_EQ(Results(), (std::vector<int>{-2})) << "attempt " << i + 1;
+    EXPECT_EQ(LastTip(), Tip("network_failure"));
+    EXPECT_TRUE(log.Contains(i < 2 ? "redirect refused, HTTP status 307"
+                                   : "redirect refused, HTTP status 308"));
+    EXPECT_FALSE(log.Contains(std::to_string(other.Port())));
+  }
+  EXPECT_EQ(NationalRequests(), 2);
+  EXPECT_EQ(MakerRequests(), 1);
+  EXPECT_EQ(other.Requests(), 0);
+  EXPECT_EQ(plat::PlayerPrefs::GetInt("CompliancnOk"), 0);
+  EXPECT_TRUE(Shown("DialogRealName"));
+}
 
 // Every byte of every file below `folder`.
 std::string AllFiles(const std::filesystem::path& folder) {

@@ -444,6 +444,11 @@ TEST_F(AdBridgeTest, DesktopStoreAllowsAFewAsksADayAndNoneOnceAnswered) {
   EXPECT_EQ(ask(), true);
   EXPECT_EQ(ask(), true);
   EXPECT_EQ(ask(), false);  // two a day
+  EXPECT_EQ(ask(), false);
+  // The count is the day's: the asks of an earlier day do not hold today's back.
+  plat::PlayerPrefs::SetString(SDK::kDesktopRateAsksDateKey, "2000-01-01");
+  EXPECT_EQ(ask(), true);
+  EXPECT_EQ(plat::PlayerPrefs::GetInt(SDK::kDesktopRateAsksKey, 0), 1);
 
   struct Case {
     const char* key;

@@ -178,6 +178,12 @@ TEST_F(ChannelTest, DebugModeSilencesOnlyTheManagerAndDefaultChannelLines) {
   EXPECT_FALSE(log.Contains("[ChannelSDKManager][InitSDK]"));
   EXPECT_TRUE(log.Contains("[ChannelSDK] AndroidSDK initSDK"));
   EXPECT_TRUE(log.Contains("SDKMANAGER ShowRewardedVideoAd"));
+  // An expected path: written at info level, so the terminal stays quiet.
+  for (const plat::LogLine& line : log.Lines()) {
+    if (line.text.find("SDKMANAGER") != std::string::npos) {
+      EXPECT_EQ(line.level, plat::LogLevel::Info) << line.text;
+    }
+  }
   EXPECT_TRUE(log.Contains("[ChannelSDK] AndroidSDK showVideo"));
   mgr().LocalStorageSetItem("k", "v");  // a default-channel step: silent now
   EXPECT_FALSE(log.Contains("LocalStorage"));

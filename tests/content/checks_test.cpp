@@ -118,11 +118,14 @@ TEST(PuzzleStart, RefusesPositionsTheGameCannotPlay) {
   const Case kCases[] = {
       {kLadder, ""},
       {"4k4/9/9/9/9/9/9/9/R8/R2K5 b", "Black to move"},
-      {"3k5/9/9/9/9/9/9/9/9/3K5 w", "Black is in check"},  // the kings face each other
-      {"4k4/4R4/9/9/9/9/9/9/9/3K5 w", "Black is in check"},
-      {"9/9/9/9/9/9/9/9/R8/R2K5 w", "a king is missing"},
-      // The engine places two horses of a side; a third would be lost on loading.
-      {"4k4/9/9/9/9/9/9/NNN6/9/3K5 w", "the engine reads 4k4/9/9/9/9/9/9/NN7/9/3K5 w"},
+      {"3k5/9/9/9/9/9/9/9/9/3K5 w", "the kings face each other"},
+      {"4k4/4R4/9/9/9/9/9/9/9/3K5 w", "Black is in check with Red to move"},
+      {"9/9/9/9/9/9/9/9/R8/R2K5 w", "Black has no king"},
+      // The engine would place two horses of a side and lose the third on loading.
+      {"4k4/9/9/9/9/9/9/NNN6/9/3K5 w", "too many pieces of kind 'N'"},
+      // The engine would take these as they stand.
+      {"4k4/9/9/9/9/4B4/9/9/R8/R2K5 w", "piece 'B' cannot stand on e5"},
+      {"4k4/9/9/9/9/9/9/9/R8/R2K2A2 w", "piece 'A' cannot stand on g1"},
   };
   for (const Case& c : kCases) EXPECT_EQ(content::CheckPuzzleStart(c.fen), c.error) << c.fen;
 }
@@ -137,6 +140,10 @@ TEST(RecordReplay, NamesTheMovesAndStopsAtTheFirstIllegalOne) {
   // Black to move first, as some endgame records start.
   EXPECT_EQ(content::ReplayRecord("4k4/9/9/9/9/9/9/9/9/3K5 b", {"e9e8"}, names), "");
   EXPECT_EQ(names, std::vector<std::string>{"将5进1"});
+  // A start that is no position is refused before any move.
+  EXPECT_EQ(content::ReplayRecord("4k4/9/9/9/9/9/9/9/9/3KA4 w", {"d1d2"}, names),
+            "start position: piece 'A' cannot stand on e1");
+  EXPECT_TRUE(names.empty());
 }
 
 TEST(Sources, ReportsUnreadableLinesWithTheirNumbersAndSkipsThem) {

@@ -1,6 +1,7 @@
 // The converter's command line and the clean-up of titles the shipped tables show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,26 @@ TEST(ContentTitles, CleanUpKeepsWhatBelongsToTheTitle) {
   EXPECT_FALSE(content::HasDamage("钱梦吾 中炮对顺炮"));
   EXPECT_EQ(content::RepairText("钱梦吾 中炮对顺炮"), "钱梦吾 中炮对顺炮");
   EXPECT_EQ(content::SplitTabs("a\t\tb"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+// A source's file number becomes the book's numbering; files sort as their books number them.
+TEST(ContentTitles, BookNumberingAndOrder) {
+  EXPECT_EQ(content::BookNumbering("列炮破敛炮018"), "第18局 列炮破敛炮");
+  EXPECT_EQ(content::BookNumbering("让双马-巡河炮破左单提马J004"), "让双马 第4局 巡河炮破左单提马");
+  EXPECT_EQ(content::BookNumbering("借炮使马（1）004"), "第4局 借炮使马（1）");
+  EXPECT_EQ(content::BookNumbering("炮兵胜士象全2"), "炮兵胜士象全2");
+  EXPECT_EQ(content::BookNumbering("1959"), "1959");
+  auto before = [](const char* a, const char* b, const char* book) {
+    const auto ka = content::BookOrderKey(a, book), kb = content::BookOrderKey(b, book);
+    return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
+  };
+  EXPECT_TRUE(before("x/“出”字 第二局.xqf", "x/“出”字 第三局.xqf", "自出洞来无敌手"));
+  EXPECT_TRUE(before("x/“自”字 第五局.xqf", "x/“出”字 第一局.xqf", "自出洞来无敌手"));
+  EXPECT_TRUE(before("x/第2局让先.XQF", "x/第10局得先.XQF", "梅花变法谱"));
+  EXPECT_TRUE(before("x/中卷/第14局.XQF", "x/下卷/第02局.XQF", "梅花泉"));
+  EXPECT_TRUE(before("x/双马饮泉005.xqf", "x/列炮破敛炮018.xqf", "橘中秘"));
+  EXPECT_TRUE(before("x/乙 局一.XQF", "x/甲 局三.XQF", "吴氏梅花谱"));
+  EXPECT_TRUE(before("x/车和士象全1.xqf", "x/车和士象全2.xqf", "橘中秘"));
 }
 
 TEST(ContentOptions, ReadsFlagsAnywhereAndRefusesWhatItDoesNotKnow) {

@@ -4,6 +4,7 @@
 // the shipped table and a data folder of its own; the key and IV are the shipped settings'.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -118,7 +120,10 @@ TEST_F(CsvTable, FirstStartDecryptsTheShippedTableIntoTheDataFolder) {
 
   EXPECT_EQ(CountContaining(capture, "CSV file decrypted successfully!"), 1);
   EXPECT_EQ(CountContaining(capture, "数据库文件地址 =" + table().string()), 1);
-  EXPECT_EQ(CountContaining(capture, "csvData = [[1,0,0],[2,0,0],"), 1);
+  EXPECT_EQ(
+      CountContaining(capture,
+                      "csvData = " + std::to_string(CSVManager::ParseRows(plain).size()) + " rows"),
+      1);
   EXPECT_EQ(ReadBytes(table()), plain);
   EXPECT_EQ(csv->csvFilePath, table().string());
   EXPECT_EQ(csv->csvData, CSVManager::ParseRows(plain));
@@ -133,6 +138,48 @@ TEST_F(CsvTable, FirstStartDecryptsTheShippedTableIntoTheDataFolder) {
     EXPECT_EQ(csv->GetTagNewPlayerTenInfo()[i].Ispass, 0);
   }
   EXPECT_EQ(csv->NowCsvname, "newPlayerTenAI");
+}
+
+// What cannot be the decrypted table (a FIFO hung the start, a link to /dev/zero grew to 16.8 GB,
+// a link to /etc/passwd was copied into the log) goes aside and the table is decrypted again;
+// the log says how much was read and where, never what.
+TEST_F(CsvTable, WhatIsNoTableIsSetAsideAndDecryptedAgain) {
+  const fs::path secret = folder_ / "secret";
+  WriteBytes(secret, std::string(3 << 20, 's'));
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a link to another file", [&](const fs::path& p) { fs::create_symlink(secret, p); }},
+      {"a file past the bound",
+       [](const fs::path& p) { WriteBytes(p, std::string(2 << 20, 'x')); }},
+  };
+  const std::string plain = ReadBytes(kPlainTable);
+  const mode_t oldMask = ::umask(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataDir());
+    fs::create_directories(dataDir());
+    c.make(table());
+    plat::ScopedLogCapture capture;
+    CSVManager* csv = Start();
+    EXPECT_EQ(CountContaining(capture, "decrypting the shipped table again"), 1);
+    EXPECT_EQ(CountContaining(capture, "CSV file decrypted successfully!"), 1);
+    EXPECT_EQ(ReadBytes(table()), plain);
+    EXPECT_EQ(csv->csvData, CSVManager::ParseRows(plain));
+    struct stat st {};
+    ASSERT_EQ(::lstat(table().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const plat::LogLine& line : capture.Lines()) {
+      EXPECT_EQ(line.text.find("sss"), std::string::npos) << "a file's bytes in the log";
+      EXPECT_EQ(line.text.find("1,0,0"), std::string::npos) << "the table's rows in the log";
+    }
+    Stop();
+  }
+  ::umask(oldMask);
+  EXPECT_EQ(fs::file_size(secret), 3u << 20);
 }
 
 TEST_F(CsvTable, SecondStartReadsTheDecryptedTableAndNotTheShippedFile) {
@@ -184,8 +231,11 @@ TEST_F(CsvTable, TypedRowsSkipEachRowThatDoesNotStartWithThreeWholeNumbers) {
   const std::vector<std::string> errors = ErrorLines(capture);
   ASSERT_EQ(errors.size(), 4u);
   const char* rows[] = {"row 2 ", "row 5 ", "row 6 ", "row 8 "};
-  for (size_t i = 0; i < errors.size(); ++i)
+  for (size_t i = 0; i < errors.size(); ++i) {
     EXPECT_NE(errors[i].find(rows[i]), std::string::npos) << errors[i];
+    // Where and how long, not what.
+    EXPECT_EQ(errors[i].find("2147483648"), std::string::npos) << errors[i];
+  }
   // The text rows stay as they are: "a,,b" is three fields, the middle one empty.
   EXPECT_EQ(csv->QueryData(1), (CSVManager::Row{"a", "", "b"}));
 }

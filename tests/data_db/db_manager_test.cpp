@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +178,43 @@ TEST_F(RecordsDatabase, DamagedCopyIsKeptAsideAndCopiedAgain) {
     EXPECT_NE(db->connection, nullptr);
     Stop();
   }
+}
+
+// What cannot be a copy (a FIFO hung the start, a link to /dev/zero swelled it) is never opened:
+// it goes aside like a damaged copy, and the new copy is the player's alone whatever the umask.
+TEST_F(RecordsDatabase, WhatIsNoFileOrTooLargeInPlaceOfTheCopyIsSetAsideAndCopiedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a sparse file past the bound",
+       [](const fs::path& p) {
+         std::ofstream(p).close();
+         fs::resize_file(p, 6ull << 30);
+       }},
+  };
+  const mode_t oldMask = ::umask(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataDir());
+    fs::create_directories(dataDir());
+    c.make(copy());
+
+    plat::ScopedLogCapture capture;
+    DBManager* db = Start();
+    EXPECT_EQ(Count(capture, plat::LogLevel::Warning), 1);
+    EXPECT_EQ(Count(capture, plat::LogLevel::Error), 0);
+    EXPECT_EQ(FilesStarting(dataDir(), "chess.db.corrupt-").size(), 1u);
+    EXPECT_EQ(ReadBytes(copy()), shipped_);
+    struct stat st {};
+    ASSERT_EQ(::lstat(copy().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(db->connection, nullptr);
+    Stop();
+  }
+  ::umask(oldMask);
 }
 
 // A copy another process holds locked cannot be checked now; that says nothing about the file,

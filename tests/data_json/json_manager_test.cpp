@@ -3,6 +3,7 @@
 // on its own asset folder (the fixture tables copied in, or the shipped ones) and its own
 // preferences file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -182,7 +183,7 @@ const std::string kPuzzleOk = R"({"_id":1,"title":"t","fen":"3k5/9/9/9/9/9/9/9/R
 TEST_F(JsonTables, MalformedRowStopsTheLoadThereAndKeepsTheRowsRead) {
   const BadRowCase cases[] = {
       {"exp not a number", "lvup", LevelRows(30, R"({"level":6,"exp":"5OO","reward":"1,5"})", 5), 5,
-       "row 5 member \"exp\" is not a decimal integer: \"5OO\""},
+       "row 5 member \"exp\" is not a decimal integer (3 bytes)"},
       {"missing exp", "lvup", LevelRows(30, R"({"level":3,"reward":"1,5"})", 2), 2,
        "row 2 has no member \"exp\""},
       {"fractional level", "lvup", LevelRows(30, R"({"level":2.5,"exp":7,"reward":"1,5"})", 1), 1,
@@ -199,7 +200,7 @@ TEST_F(JsonTables, MalformedRowStopsTheLoadThereAndKeepsTheRowsRead) {
        1, "row 1 has no member \"notes\""},
       {"id beyond 32 bits", "chess_score",
        R"({"RECORDS":[{"id":4294967296,"c_id":1547,"name":"b","qiju":"","step":"","notes":""}]})",
-       0, "member \"id\" is not a decimal integer: \"4294967296\""},
+       0, "member \"id\" is not a decimal integer (10 bytes)"},
       {"puzzle number fractional", "tablefen2",
        "{\"RECORDS\":[" + kPuzzleOk + R"(,{"_id":"2.0","title":"u","fen":"9/9"}]})", 1,
        "tablefen2 row 1 member \"_id\" is not a decimal integer"},
@@ -228,6 +229,21 @@ TEST_F(JsonTables, MalformedRowStopsTheLoadThereAndKeepsTheRowsRead) {
     EXPECT_TRUE(capture.Contains(c.says))
         << (capture.Lines().empty() ? "" : capture.Lines()[0].text);
   }
+}
+
+// A table that is no file, or one past its bound (a sparse file of gigabytes), is refused unread
+// with one line; the game goes on without it.
+TEST_F(JsonTables, TableThatIsNoFileOrTooLargeIsRefusedUnread) {
+  std::ofstream(TablePath("lvup")).close();
+  fs::resize_file(TablePath("lvup"), 6ull << 30);
+  ASSERT_EQ(::mkfifo(TablePath("chess_score").c_str(), 0600), 0);
+  plat::ScopedLogCapture capture;
+  JsonManager* manager = StartManager();
+  manager->InitRecordData();
+  EXPECT_TRUE(manager->SettingdataArray.empty());
+  EXPECT_TRUE(manager->GetTagViewInfo(1)->empty());
+  EXPECT_TRUE(capture.Contains("lvup.json' holds 6442450944 bytes, more than the"));
+  EXPECT_TRUE(capture.Contains("chess_score"));
 }
 
 TEST_F(JsonTables, TableThatIsNotJsonLoadsNothingAndTheGameGoesOn) {

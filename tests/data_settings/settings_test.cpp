@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -225,6 +227,34 @@ TEST(SettingsFile, MissingOrMalformedFileIsReportedOnceAndDefaultsApply) {
     ExpectDefaults(s);
     EXPECT_EQ(log.Lines().size(), 1u);  // reading afterwards adds nothing
   }
+}
+
+// Only a regular file within its bound is read: a FIFO would keep the start waiting for a
+// writer, a link to /dev/zero would grow without end.
+TEST(SettingsFile, WhatIsNoFileOrTooLargeIsRefusedUnreadAndDefaultsApply) {
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("settings_nofile_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+  std::ofstream(dir / "huge.json") << "{\"channel_name\": \"" << std::string(2 << 20, 'x') << "\"}";
+  const struct {
+    const char* name;
+    const char* says;
+  } cases[] = {{"fifo.json", "is a FIFO"},
+               {"zero.json", "is a character device"},
+               {"huge.json", "more than the 1048576 bytes"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    plat::ScopedLogCapture log;
+    EXPECT_FALSE(s.Load((dir / c.name).string()));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(AnyLineContains(log, c.says)) << log.Lines()[0].text;
+    ExpectDefaults(s);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A value of the wrong type is skipped with one line naming it; the rest of the file is used.

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,9 +24,20 @@ using xqtest::ScopedTimeZone;
 using xqtest::TestReply;
 using xqtest::TestRequest;
 
+// Every server here speaks HTTPS with a certificate of its own, which the step is told to trust.
 class WebTimeTest : public testing::Test {
  protected:
-  void TearDown() override { unsetenv(EnvName().c_str()); }
+  void TearDown() override {
+    unsetenv(EnvName().c_str());
+    TimerTools::SetTrustedCertificates("");
+  }
+
+  static std::unique_ptr<LoopbackServer> Secure(LoopbackServer::Handler handler) {
+    auto server =
+        std::make_unique<LoopbackServer>(std::move(handler), LoopbackServer::Tls::SelfSigned);
+    TimerTools::SetTrustedCertificates(server->CertificatePem());
+    return server;
+  }
 
   static std::string EnvName() { return Settings::EnvName(settings_key::kWebTimeServer); }
   static void UseServer(const std::string& address) {
@@ -58,22 +70,22 @@ class WebTimeTest : public testing::Test {
 };
 
 TEST_F(WebTimeTest, DateHeaderOfTheServerBecomesTheWebTime) {
-  LoopbackServer server([](const TestRequest&) {
+  auto server = Secure([](const TestRequest&) {
     TestReply reply;
     reply.headers = {{"date", "Tue, 15 Nov 1994 08:12:31 GMT"}};
     reply.body = "<html></html>";
     return reply;
   });
-  UseServer(server.Url(""));
+  UseServer(server->Url(""));
   TimerTools& tools = AddTimerTools();
   plat::ScopedLogCapture log;
   RunWebTime(tools);
 
   EXPECT_EQ(tools.webNowTime().ToString(), "1994-11-15 16:12:31");
-  ASSERT_EQ(server.Requests(), 1);
-  EXPECT_EQ(server.Received()[0].method, "GET");
-  EXPECT_EQ(server.Received()[0].path, "/");
-  EXPECT_TRUE(log.Contains(server.Url("/"))) << "the server asked is named";
+  ASSERT_EQ(server->Requests(), 1);
+  EXPECT_EQ(server->Received()[0].method, "GET");
+  EXPECT_EQ(server->Received()[0].path, "/");
+  EXPECT_TRUE(log.Contains(server->Url("/"))) << "the server asked is named";
   EXPECT_TRUE(log.Contains("Tue, 15 Nov 1994 08:12:31 GMT ，转换后的时间：1994-11-15 16:12:31"));
   EXPECT_TRUE(log.Contains("时间戳：784887151"));
 }
@@ -81,14 +93,14 @@ TEST_F(WebTimeTest, DateHeaderOfTheServerBecomesTheWebTime) {
 // The step reads the headers only: a page far larger than any body the client keeps still
 // gives its date, and the page itself is never held.
 TEST_F(WebTimeTest, HugePageStillGivesItsDate) {
-  LoopbackServer server([](const TestRequest&) {
+  auto server = Secure([](const TestRequest&) {
     TestReply reply;
     reply.headers = {{"Date", "Tue, 15 Nov 1994 08:12:31 GMT"}};
     reply.filler = 4 * plat::kHttpDefaultBodyLimit;
     reply.sendLength = false;
     return reply;
   });
-  UseServer(server.Url(""));
+  UseServer(server->Url(""));
   TimerTools& tools = AddTimerTools();
   plat::ScopedLogCapture log;
   RunWebTime(tools);
@@ -96,8 +108,8 @@ TEST_F(WebTimeTest, HugePageStillGivesItsDate) {
 }
 
 TEST_F(WebTimeTest, AnswerWithoutDateKeepsLocalTime) {
-  LoopbackServer server([](const TestRequest&) { return TestReply{}; });
-  UseServer(server.Url("/"));
+  auto server = Secure([](const TestRequest&) { return TestReply{}; });
+  UseServer(server->Url("/"));
   TimerTools& tools = AddTimerTools();
   plat::ScopedLogCapture log;
   RunWebTime(tools);
@@ -106,14 +118,14 @@ TEST_F(WebTimeTest, AnswerWithoutDateKeepsLocalTime) {
 }
 
 TEST_F(WebTimeTest, FailedRequestsAreSilent) {
-  LoopbackServer refusing([](const TestRequest&) {
+  auto refusing = Secure([](const TestRequest&) {
     TestReply reply;
     reply.status = 503;
     reply.headers = {{"Date", "Tue, 15 Nov 1994 08:12:31 GMT"}};
     return reply;
   });
   for (std::string address :
-       {refusing.Url(""), "http://127.0.0.1:" + std::to_string(LoopbackServer::UnusedPort())}) {
+       {refusing->Url(""), "https://127.0.0.1:" + std::to_string(LoopbackServer::UnusedPort())}) {
     UseServer(address);
     TimerTools& tools = AddTimerTools();
     plat::ScopedLogCapture log;
@@ -125,17 +137,37 @@ TEST_F(WebTimeTest, FailedRequestsAreSilent) {
 }
 
 TEST_F(WebTimeTest, MalformedDateGivesTheSmallestDate) {
-  LoopbackServer server([](const TestRequest&) {
+  auto server = Secure([](const TestRequest&) {
     TestReply reply;
     reply.headers = {{"Date", "yesterday, around noon GMT"}};
     return reply;
   });
-  UseServer(server.Url(""));
+  UseServer(server->Url(""));
   TimerTools& tools = AddTimerTools();
   plat::ScopedLogCapture log;
   RunWebTime(tools);
   EXPECT_EQ(tools.webNowTime(), DateTime::MinValue());
   EXPECT_TRUE(log.Contains("时间转换错误..."));
+}
+
+TEST_F(WebTimeTest, PlainHttpServerIsNeverAsked) {
+  LoopbackServer plain([](const TestRequest&) {
+    TestReply reply;
+    reply.headers = {{"Date", "Tue, 15 Nov 1994 08:12:31 GMT"}};
+    return reply;
+  });
+  for (std::string address :
+       {plain.Url(""), std::string("HTTP://127.0.0.1:") + std::to_string(plain.Port()) + "/",
+        std::string("https://")}) {
+    SCOPED_TRACE(address);
+    UseServer(address);
+    TimerTools& tools = AddTimerTools();
+    plat::ScopedLogCapture log;
+    RunWebTime(tools);
+    EXPECT_TRUE(log.Contains("不是 https"));
+    ExpectAboutNow(tools.webNowTime());
+  }
+  EXPECT_EQ(plain.Requests(), 0);
 }
 
 TEST_F(WebTimeTest, NoServerSetKeepsLocalTimeWithoutAsking) {
@@ -148,12 +180,12 @@ TEST_F(WebTimeTest, NoServerSetKeepsLocalTimeWithoutAsking) {
 }
 
 TEST_F(WebTimeTest, OwnerGoneStopsTheStepAndItsRequest) {
-  LoopbackServer silent([](const TestRequest&) {
+  auto silent = Secure([](const TestRequest&) {
     TestReply reply;
     reply.silent = true;
     return reply;
   });
-  UseServer(silent.Url(""));
+  UseServer(silent->Url(""));
   TimerTools& tools = AddTimerTools();
   EXPECT_EQ(TimerTools::Ins(), &tools);
   plat::CoroutineHandle step = tools.StartCoroutine(tools.GetWebTime());

@@ -24,6 +24,101 @@ TEST_F(Console, TheMessageWindowKeepsTheLast500AndTheOneJustAdded) {
   EXPECT_EQ(texts.back(), "line 502");
 }
 
+// Seven hundred refused imports raised the program from 160 to 654 MB with the console never
+// opened: each message is cut, and the list is held to a total.
+TEST_F(Console, LongMessagesAreCutAndTheListIsHeldToATotal) {
+  const std::string megabyte(1 << 20, 'x');
+  for (int i = 0; i < 700; ++i) DebugConsole::LogError(megabyte);
+  const auto messages = console_->Messages();
+  size_t total = 0;
+  for (const auto& m : messages) {
+    EXPECT_LE(m.MessageText.size(), DebugConsole::kMaxMessageBytes);
+    total += m.MessageText.size();
+  }
+  EXPECT_LE(total, DebugConsole::kMaxTotalBytes);
+  EXPECT_GE(messages.size(), 200u) << "short of the total, messages are kept";
+  EXPECT_NE(messages.back().MessageText.find("(1048576 bytes)"), std::string::npos);
+}
+
+// A cut falls between characters, and what is not UTF-8 shows as the replacement character.
+TEST_F(Console, MessagesAreCutBetweenCharactersAndKeptValidUtf8) {
+  const auto valid = [](const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      const size_t n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+      if (c >= 0x80 && c < 0xc2) return false;
+      if (i + n > s.size()) return false;
+      for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return false;
+      i += n;
+    }
+    return true;
+  };
+  struct Case {
+    std::string text;
+    size_t bound;
+    std::string kept;  // "" when only its validity and size are checked
+  } cases[] = {
+      {"short line", 64, "short line"},
+      {"将军", 64, "将军"},
+      {std::string(10, 'a') + "\xff" + "b", 64, std::string(10, 'a') + "\xEF\xBF\xBD" + "b"},
+      {"\xe5\xb0", 64, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a character cut off at the end
+      {"红方胜利红方胜利红方胜利", 13, "红方胜…"},   // 3 bytes a character, the mark 3
+  };
+  for (const Case& c : cases) {
+    const std::string kept = DebugConsole::Bounded(c.text, c.bound);
+    EXPECT_TRUE(valid(kept)) << c.text;
+    EXPECT_LE(kept.size(), c.bound) << c.text;
+    if (!c.kept.empty()) {
+      EXPECT_EQ(kept, c.kept);
+    }
+  }
+  std::string chinese;
+  for (int i = 0; i < 5000; ++i) chinese += "车";
+  for (size_t bound = 100; bound < 112; ++bound) {
+    const std::string kept = DebugConsole::Bounded(chinese, bound);
+    EXPECT_TRUE(valid(kept)) << bound;
+    EXPECT_LE(kept.size(), bound);
+    EXPECT_NE(kept.find("(15000 bytes)"), std::string::npos) << kept;
+  }
+  DebugConsole::Log(chinese);
+  EXPECT_TRUE(valid(console_->Messages().back().MessageText));
+}
+
+// Open, the console cost a core: it drew every frame. Now it draws when its picture changes.
+TEST_F(Console, TheOpenConsoleDrawsOnlyWhenSomethingChanged) {
+  DebugConsole::OpenWind();
+  app_.Frame();
+  ASSERT_TRUE(DebugConsole::IsOpen());
+  int passes = 0;
+  while (diagnostics::GuiWantsFrames() && passes < 20) {
+    GuiFrame();
+    ++passes;
+  }
+  EXPECT_LE(passes, DebugConsole::kSettlePasses + 1) << "it settles after opening";
+  for (int i = 0; i < 30; ++i) app_.Frame();  // frames of the game meanwhile
+  EXPECT_FALSE(diagnostics::GuiWantsFrames()) << "nothing changed, nothing to draw";
+  EXPECT_TRUE(diagnostics::GuiTakesText()) << "the command line still takes typing";
+
+  const auto passesFor = [&](const std::function<void()>& change) {
+    change();
+    int n = 0;
+    while (diagnostics::GuiWantsFrames() && n < 20) {
+      GuiFrame();
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_GE(passesFor([] { DebugConsole::Log("a new line"); }), 1);
+  EXPECT_GE(passesFor([] { diagnostics::NoteWindowInput(); }), 1);
+  EXPECT_LE(passesFor([] { diagnostics::NoteWindowInput(); }), DebugConsole::kSettlePasses);
+  // A line from another thread asks for a pass too.
+  std::thread([] { plat::Log("from the worker"); }).join();
+  EXPECT_TRUE(diagnostics::GuiWantsFrames());
+  GuiFrame();
+  EXPECT_EQ(Texts().back(), "from the worker");
+}
+
 TEST_F(Console, StaticLoggingIsSilentWithoutAConsole) {
   plat::Destroy(console_->gameObject());
   app_.Frame();

@@ -98,7 +98,8 @@ TEST(EngineUci, PositionChecks) {
       {"3k5/9/9/9/9/9/9/9/9/K8", "w", false},     // king outside
       {"3k5/9/9/9/9/9/9/P8/9/3K5", "w", false},   // pawn behind
       {"3k5/9/9/9/9/1P7/9/9/9/3K5", "w", false},  // pawn b5
-      {"3k5/9/9/1P7/9/9/9/9/9/3K5", "w", true},   // crossed
+      {"4k4/9/9/1P7/9/9/9/9/9/3K5", "w", true},   // crossed
+      {"3k5/9/9/1P7/9/9/9/9/9/3K5", "w", false},  // kings facing
       {"3k5/9/9/9/9/9/9/9/9/3K5 junk", "w", false},
   };
   for (const Case& c : cases) {

@@ -1,14 +1,18 @@
 // The position text reader. Any text gives a position whose sums, key and caches agree with
 // its board, and writing that position out and reading it back gives the same text. A text the
-// command line would accept (CheckFen) is also played through: every generated move obeys the
-// movement rules, the quick legality test agrees with MakeMove, and taking a move back restores
-// the board and the key.
+// engine's position check takes is loaded whole (every piece placed, the engine's own text of it
+// taken by the check too) and played through: every generated move obeys the movement rules, the
+// quick legality test agrees with MakeMove, and taking a move back restores the board and the
+// key.
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include <algorithm>
+
 #include "app/xiangqi-engine/uci.h"
 #include "engine/position.h"
+#include "engine/position_check.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -65,17 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XQ_FUZZ_CHECK(pos.IsConsistent(), written);
   XQ_FUZZ_CHECK(pos.ToFEN() == written, written);
 
-  // The board field and the side, as the command line splits them.
+  // The board field and the side, as the position check reads them (blanks between them
+  // skipped).
   const size_t blank = text.find(' ');
   const std::string_view board = text.substr(0, blank);
   std::string_view side;
   if (blank != std::string_view::npos) {
-    side = text.substr(blank + 1);
+    side = text.substr(blank);
+    side.remove_prefix(std::min(side.size(), side.find_first_not_of(' ')));
     side = side.substr(0, side.find(' '));
   }
-  if (xq::uci::CheckFen(board, side).empty()) {
+  if (xq::CheckPosition(text).ok()) {
     pos.Startup();
     pos.FromFEN(std::string(board) + (side == "b" ? " b" : " w"));
+    const std::string loaded = pos.ToFEN();
+    XQ_FUZZ_CHECK(xq::CheckPosition(loaded).ok(), loaded);
+    const auto letters = [](std::string_view fen) {
+      fen = fen.substr(0, fen.find(' '));
+      return std::count_if(fen.begin(), fen.end(), [](char c) { return std::isalpha(c) != 0; });
+    };
+    XQ_FUZZ_CHECK(letters(loaded) == letters(text), loaded);
     PlayEveryMove(pos);
   }
   return 0;

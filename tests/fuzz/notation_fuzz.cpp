@@ -1,8 +1,8 @@
 // The Chinese move-name reader and the coordinate reader. Input: a position text line, then a
 // name (an input without a line break is a name on the opening position). A name that reads as
 // a move must be a move of the named side's piece, and the name the writer gives that move
-// reads back to it. On a position the command line accepts, every generated move gets a name
-// and its name and coordinates read back to the same move.
+// reads back to it. On a position the engine's position check takes, every generated move gets
+// a name and its name and coordinates read back to the same move.
 #include <memory>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "engine/encoding.h"
 #include "engine/notation.h"
 #include "engine/position.h"
+#include "engine/position_check.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -80,12 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadName(squares, 1, name);
   ReadIccs(name);
 
-  const size_t blank = fen.find(' ');
-  std::string_view side;
-  if (blank != std::string_view::npos) {
-    side = fen.substr(blank + 1);
-    side = side.substr(0, side.find(' '));
-  }
-  if (xq::uci::CheckFen(fen.substr(0, blank), side).empty()) NameEveryMove(pos, squares);
+  if (xq::CheckPosition(fen).ok()) NameEveryMove(pos, squares);
   return 0;
 }

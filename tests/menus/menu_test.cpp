@@ -10,6 +10,7 @@
 #include "platform/scene/tween_shortcuts.h"
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
+#include "shown_keys.h"
 #include "table/game_match_panel.h"
 #include "table/game_pad_ui.h"
 
@@ -109,7 +110,8 @@ TEST_F(MainMenuTest, ModeButtonsLeadWhereTheDispatchSays) {
     EXPECT_EQ(AtPath("GameTipObj")->childCount(), 0) << button;
   }
 
-  // The missions: the empty mode container, the home panel stays.
+  // The missions: the empty mode container, the home panel stays, and a tip says the daily
+  // tasks are still to come.
   Open(kHome);
   menu->MenuBtnFun(Find("MissionBtn"));
   EXPECT_TRUE(Shown("SecondPanel"));
@@ -117,6 +119,8 @@ TEST_F(MainMenuTest, ModeButtonsLeadWhereTheDispatchSays) {
     EXPECT_FALSE(AtPath("SecondPanel")->child(i)->activeSelf());
   EXPECT_TRUE(Shown("HomePanel"));
   EXPECT_EQ(DefineData::FIGHTINGSCENENUM, kHome);
+  ASSERT_EQ(AtPath("GameTipObj")->childCount(), 1);
+  EXPECT_EQ(PublicManagerFun::TipText(AtPath("GameTipObj")->child(0))->text, "敬请期待..");
 }
 
 // Back from a game the menu opens the panel of the mode the player came from.
@@ -228,10 +232,70 @@ TEST_F(MainMenuTest, HeaderShowsTheProfile) {
   EXPECT_EQ(Find("TImage")->child(0)->GetComponent<plat::Text>()->text, "999999");
   EXPECT_EQ(Find("YImage")->child(0)->GetComponent<plat::Text>()->text, "345");
   EXPECT_EQ(Find("BtnHeadImage")->GetComponent<plat::Image>()->sprite, "Head/4");
+  // Each count sits right of its icon, never under it, and says what it counts.
+  for (const auto& [purse, name] : {std::pair{"TImage", "铜钱"}, std::pair{"YImage", "金币"}}) {
+    plat::Transform* t = Find(purse)->transform();
+    const plat::Rect count = t->Find("Text")->ScreenRect();
+    const plat::Rect icon = t->Find("Icon")->ScreenRect();
+    EXPECT_GE(count.x, icon.x + icon.w) << purse;
+    plat::Transform* caption = t->Find("Name");
+    ASSERT_NE(caption, nullptr) << purse;
+    EXPECT_EQ(caption->gameObject()->GetComponent<plat::Text>()->text, name);
+  }
   // Gold earned elsewhere shows at the next fixed step.
   DefineData::GetGold = 400;
   Wait(0.1);
   EXPECT_EQ(Find("YImage")->child(0)->GetComponent<plat::Text>()->text, "400");
+}
+
+// No screen shows a text-table key in place of its words: the menu opened straight away (as the
+// scripts open it, mode 0) and on the way back from a game, each mode panel, the shop and the
+// settings page, and the table in every mode.
+TEST_F(MainMenuTest, NoScreenShowsATextKey) {
+  ASSERT_FALSE(shown_keys::TableKeys().empty());
+  auto check = [](const std::string& where) {
+    for (const std::string& k : shown_keys::KeysOnScreen()) ADD_FAILURE() << where << ": " << k;
+  };
+  for (int mode : {0, kHome, 3, 4, 5}) {
+    Open(mode);
+    Wait(0.1);
+    check("menu, mode " + std::to_string(mode));
+  }
+  Open(0);
+  EXPECT_EQ(Find("duan")->GetComponent<plat::Text>()->text, "业余三级");
+  TapPath("HomePanel/PageView/Viewport/Content/ShopPage/ShopBtn");
+  Wait(0.1);
+  check("shop");
+  Open(0);
+  TapPath("TopMenuObj/headObj/BtnHeadImage");
+  Wait(0.1);
+  check("settings");
+  for (int mode = 1; mode <= 6; ++mode) {
+    DefineData::FIGHTINGSCENENUM = mode;
+    plat::SceneManager::LoadScene(kGameSceneName);
+    Wait(0.1);
+    check("table, mode " + std::to_string(mode));
+    StopTheSearch();
+    Open(0);
+  }
+}
+
+// The 奖 seal answers a tap: with no reward waiting a tip says the next level brings one; with
+// one waiting it opens the personal page where it is taken.
+TEST_F(MainMenuTest, SealTellsOfTheNextRewardOrOpensIt) {
+  Open(kHome);
+  Wait(0.1);
+  TapPath("TopMenuObj/GameScealObj");
+  ASSERT_EQ(AtPath("GameTipObj")->childCount(), 1);
+  EXPECT_EQ(PublicManagerFun::TipText(AtPath("GameTipObj")->child(0))->text,
+            "升到下一级即可领取等级奖励");
+  EXPECT_EQ(AtPath("HomePanel/Setting"), nullptr);
+  Wait(1.2);
+  JsonManager::Ins()->SaveLevelValue(2, 1);
+  menu->AwaksTop();
+  TapPath("TopMenuObj/GameScealObj");
+  EXPECT_NE(AtPath("HomePanel/Setting"), nullptr);
+  EXPECT_EQ(AtPath("GameTipObj")->childCount(), 0);
 }
 
 // One pulse while a level reward waits, however often the header is refreshed; none and scale 1
@@ -356,8 +420,16 @@ TEST_F(MainMenuTest, EscapeAsksOnHomeAndGoesBackFromAModePanel) {
   EXPECT_EQ(AtPath("HomePanel/Setting"), nullptr);
   EXPECT_EQ(dialog(), nullptr);
 
+  // In a record list the key does what the list's 返回 does: back to the categories.
   Open(kHome);
   TapPath("HomePanel/PageView/Viewport/Content/BattlePage/QIpuBtn");
+  const std::string frame = "SecondPanel/QiPu_PanelObj/Frame/";
+  TapPath(frame + "QiPuMainPanel/MainParent/5/Button");
+  ASSERT_TRUE(Shown(frame + "QipuListPanel"));
+  Key(plat::Key::Escape);
+  EXPECT_FALSE(Shown(frame + "QipuListPanel"));
+  EXPECT_TRUE(Shown(frame + "QiPuMainPanel"));
+  EXPECT_FALSE(Shown("HomePanel"));
   Key(plat::Key::Escape);
   EXPECT_TRUE(Shown("HomePanel"));
   EXPECT_TRUE(Shown("TopMenuObj"));

@@ -140,8 +140,18 @@ TEST_F(PromoTest, OneToThreeStarsThankAndEndTodaysPrompt) {
     SCOPED_TRACE(star);
     DefineData::IsTodayComment = 0;
     DefineData::isGoToGoogleComment = true;
-    ASSERT_NE(OpenComment(), nullptr);
+    panel_Comment* panel = OpenComment();
+    ASSERT_NE(panel, nullptr);
     Tap(Any(star));
+    // The stars up to the one tapped light, and the prompt stays a moment to show them.
+    const int n = star[4] - '0';
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_EQ(Any("star" + std::to_string(i))->GetComponent<plat::Image>()->sprite,
+                i <= n ? panel_Comment::kStarOn : panel_Comment::kStarOff)
+          << i;
+    Tap(Any("star5"));  // the answer is given: a second star changes nothing
+    EXPECT_FALSE(RateRequested());
+    Wait(panel_Comment::kCloseAfterStars + 0.05);
     EXPECT_EQ(Any("Comment"), nullptr);
     EXPECT_FALSE(DefineData::isGoToGoogleComment);
     EXPECT_EQ(DefineData::IsTodayComment.Get(), 3);
@@ -175,6 +185,9 @@ TEST_F(PromoTest, BackFromTheStoreAfterThreeOrSixSeconds) {
     panel_Comment* panel = OpenComment();
     ASSERT_NE(panel, nullptr);
     Tap(Any(c.star));
+    EXPECT_EQ(Any("star4")->GetComponent<plat::Image>()->sprite, panel_Comment::kStarOn);
+    EXPECT_EQ(Any("star5")->GetComponent<plat::Image>()->sprite,
+              std::string(c.star) == "star5" ? panel_Comment::kStarOn : panel_Comment::kStarOff);
     EXPECT_TRUE(DefineData::isGoToGoogleComment);
     EXPECT_TRUE(RateRequested());
     ASSERT_NE(Any("Comment"), nullptr);  // the prompt waits for the player's return

@@ -116,6 +116,32 @@ TEST_F(RankedEntryTest, PressingTwiceWithinTheDelayCancels) {
   EXPECT_EQ(MatchingText(), "开始匹配");
 }
 
+// Press, cancel, press again: the game comes on the second press's own schedule, 5 to 10 s after
+// it, never on the cancelled press's.
+TEST_F(RankedEntryTest, ACancelledPressLeavesNoStartBehind) {
+  OpenRanked(0);
+  Tap(Button("RankingBtn"));
+  const float first = panel->CountdownBegin;
+  Wait(first - 1.5);
+  Tap(Button("RankingBtn"));
+  EXPECT_FALSE(panel->ReadyRanking);
+  Wait(0.3);
+  Tap(Button("RankingBtn"));
+  ASSERT_TRUE(panel->ReadyRanking);
+  const float second = panel->CountdownBegin;
+  Wait(4.9);
+  EXPECT_EQ(SceneName(), menus::kMenuSceneName) << "the game may not come before 5 s";
+  EXPECT_TRUE(panel->ReadyRanking);
+  EXPECT_FALSE(DefineData::Ins()->RankBeginingGame);
+  Wait(second - 4.9 - 0.1);
+  EXPECT_FALSE(DefineData::Ins()->RankBeginingGame);
+  Wait(0.2);
+  EXPECT_TRUE(DefineData::Ins()->RankBeginingGame) << "the second press's own start";
+  Wait(0.5);
+  EXPECT_EQ(SceneName(), kGameSceneName);
+  StopTheSearch();
+}
+
 // The back key while matching: home, and the matching is over, so no game starts from there.
 TEST_F(RankedEntryTest, BackKeyWhileMatchingEndsTheMatching) {
   OpenRanked(0);

@@ -3,6 +3,8 @@
 // reward strip (its opening place and fill, taking rewards strictly in order, the pulses, wheel
 // and drag) and what closing refreshes.
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -206,7 +208,12 @@ TEST_F(SettingTest, RewardsAreTakenStrictlyInOrder) {
   EXPECT_EQ(Json().GetLevelValue(2), 1) << "level 2 is not taken yet";
   EXPECT_FALSE(Taken(Cell(s, 3)));
   EXPECT_EQ(static_cast<int>(DefineData::GetGold), gold);
-  EXPECT_EQ(LastTip(s), "");
+  EXPECT_EQ(LastTip(s), "请先领取2级的奖励") << "the tap says why nothing came";
+
+  // A level not reached yet says at which level its reward comes.
+  TapCell(s, 4);
+  EXPECT_EQ(LastTip(s), "达到4级后可领取");
+  EXPECT_EQ(Json().GetLevelValue(3), 0);
 
   TapCell(s, 2);
   EXPECT_EQ(Json().GetLevelValue(1), 2);
@@ -369,9 +376,10 @@ TEST_F(SettingTest, MusicSwitchAtTheTableActsOnTheTableMusic) {
 
 // ---- web pages ----
 
-// The privacy and service-terms pages open at the configured host (recorded, not launched).
-TEST_F(SettingTest, PagesOpenAtTheConfiguredHost) {
-  setenv("XIANGQI_WEB_PAGE_HOST", "https://pages.test", 1);
+// The privacy and service-terms pages are the game's own, shipped with it: they open from the
+// asset folder as file addresses (recorded, not launched), and they say what this program
+// keeps, where, and how to remove it. No other file address opens.
+TEST_F(SettingTest, PagesOpenAsTheShippedPolicies) {
   plat::SetOpenUrlRecording(true);
   plat::ClearRecordedUrls();
   Open(kHome);
@@ -379,14 +387,31 @@ TEST_F(SettingTest, PagesOpenAtTheConfiguredHost) {
   ASSERT_NE(s, nullptr);
   Tap(s->Privacy.get());
   Tap(s->Server.get());
-  const std::vector<std::string> expected = {"https://pages.test/games/privacy.html",
-                                             "https://pages.test/games/services.html"};
+  const std::string folder = plat::AssetFolder();
+  const std::vector<std::string> expected = {"file://" + folder + "/games/privacy.html",
+                                             "file://" + folder + "/games/services.html"};
   EXPECT_EQ(plat::RecordedUrls(), expected);
   EXPECT_EQ(s->privacyUrl, expected[0]);
   EXPECT_EQ(s->userUrl, expected[1]);
   plat::ClearRecordedUrls();
+  for (const std::string& outside : {"file://" + folder + "/../README.md",
+                                     std::string("file:///etc/passwd"), "file://" + folder + "x/a"})
+    EXPECT_FALSE(plat::OpenURL(outside)) << outside;
+  EXPECT_TRUE(plat::RecordedUrls().empty());
   plat::SetOpenUrlRecording(false);
-  unsetenv("XIANGQI_WEB_PAGE_HOST");
+
+  auto page = [&](const char* name) {
+    std::ifstream in(folder + "/games/" + name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string privacy = page("privacy.html");
+  for (const char* said :
+       {"prefs.db", "games.db", "exports/", "realname.key", "xiangqi.log", "~/.local/share/xiangqi",
+        "18 周岁", "HTTPS", "2 MiB", "删除整个数据文件夹"})
+    EXPECT_NE(privacy.find(said), std::string::npos) << said;
+  const std::string terms = page("services.html");
+  EXPECT_NE(terms.find("privacy.html"), std::string::npos);
+  EXPECT_NE(terms.find("试用"), std::string::npos);
 }
 
 // ---- closing ----

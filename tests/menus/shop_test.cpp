@@ -405,6 +405,16 @@ TEST_F(ShopTest, PackCreditsItsGoldAndReachesTheDiskAtOnce) {
     SCOPED_TRACE(button);
     ShopScipts* shop = OpenShop(50);
     Press(shop, button);
+    // The desktop takes no money: the dialog says the pack is a trial credit, and nothing is
+    // credited before it is confirmed.
+    ASSERT_TRUE(DialogOpen(shop));
+    EXPECT_EQ(shop->TipsPrefab->GetComponent<::Tips>()->Textstr->text,
+              "桌面版没有真实支付，这是试用：确认后直接获得" + std::to_string(golds[i]) +
+                  "金币，不收取任何费用。");
+    TheChannelAnswers();
+    EXPECT_EQ(DefineData::GetGold, 50);
+    Confirm(shop);
+    EXPECT_FALSE(DialogOpen(shop));
     TheChannelAnswers();
     EXPECT_EQ(DefineData::GetGold, 50 + golds[i]);
     EXPECT_EQ(LastTip(shop), "金币+" + std::to_string(golds[i]));
@@ -508,8 +518,9 @@ TEST_F(ShopTest, VideoRewardsAndTheirCountdowns) {
     EXPECT_TRUE(plat::PlayerPrefs::HasKey(c.key));
     EXPECT_EQ(Countdown(shop, c.button), c.first);
     EXPECT_FALSE(Button(shop, c.button)->interactable);
-    // A press on the waiting button asks for nothing.
+    // A press on the waiting button asks for nothing and says when the next video comes.
     Tap(In(shop, c.button));
+    EXPECT_EQ(LastTip(shop), Countdown(shop, c.button) + " 后可领取");
     TheChannelAnswers();
     EXPECT_EQ(DefineData::GetGold, c.gold);
     // 00:59 a second on, 00:01 on the last second, offered again on the next.

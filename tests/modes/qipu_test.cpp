@@ -3,9 +3,11 @@
 // into the table's replay and coming back to the same category. Below, the recycling list on
 // its own, with a small owner that counts its rows.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,7 +81,7 @@ class QipuBrowserTest : public menu_test::MainMenuTest {
       char number[16];
       std::snprintf(number, sizeof number, "%03d", entry + 1);
       EXPECT_EQ(row->Numtext->text, number);
-      EXPECT_EQ(row->text->text, records[static_cast<size_t>(entry)].m_strStageName);
+      EXPECT_EQ(row->Title(), records[static_cast<size_t>(entry)].m_strStageName);
       EXPECT_EQ(row->nStageIndex, records[static_cast<size_t>(entry)].m_nStageIndex);
       shown.insert(entry);
     }
@@ -133,7 +135,7 @@ TEST_F(QipuBrowserTest, EachCategoryShowsItsOwnNumberedRecords) {
     ExpectRowsMatchTheirPlaces(category);
     if (category == 7) Shot("qipu_list");
     ASSERT_NE(RowShowing("001"), nullptr);
-    EXPECT_EQ(RowShowing("001")->text->text, Records(category).front().m_strStageName);
+    EXPECT_EQ(RowShowing("001")->Title(), Records(category).front().m_strStageName);
 
     TapPath(std::string(kFrame) + "/QipuListPanel/Closebtn");
     EXPECT_TRUE(Shown(std::string(kFrame) + "/QiPuMainPanel"));
@@ -146,6 +148,94 @@ TEST_F(QipuBrowserTest, EachCategoryShowsItsOwnNumberedRecords) {
   TapPath(std::string(kFrame) + "/TopObj/QipuBackBtn");
   EXPECT_FALSE(Shown(kPanel));
   EXPECT_TRUE(Shown("HomePanel"));
+}
+
+// The value of "三", "十二", "二十一" or "12"; -1 for anything else.
+int BookNumber(const std::string& text) {
+  if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) return std::stoi(text);
+  static const std::vector<std::string> digits = {"零", "一", "二", "三", "四",
+                                                  "五", "六", "七", "八", "九"};
+  int total = 0, digit = -1;
+  for (size_t i = 0; i < text.size(); i += 3) {
+    const std::string c = text.substr(i, 3);
+    auto at = std::find(digits.begin(), digits.end(), c);
+    if (at != digits.end()) {
+      digit = static_cast<int>(at - digits.begin());
+    } else if (c == "十") {
+      total += (digit < 0 ? 1 : digit) * 10;
+      digit = -1;
+    } else {
+      return -1;
+    }
+  }
+  return total + std::max(digit, 0);
+}
+
+// The (part, game) numbers of the titles of `category` that `head` matches, in list order: the
+// last group is the game's number, a group before it names the part, found in `parts` ("出" of
+// “出”字 in 自出洞来无敌手, "中" of 中卷 in 上中下).
+std::vector<std::pair<int, int>> Numbering(int category, const std::regex& head,
+                                           const std::string& parts = "") {
+  std::vector<std::pair<int, int>> out;
+  for (const TagQiPuInfo& r : *JsonManager::Ins()->GetTagViewInfo(category)) {
+    std::smatch m;
+    if (!std::regex_search(r.m_strStageName, m, head)) continue;
+    const std::string part = m.size() > 2 ? m[1].str() : "";
+    const int n = BookNumber(m[m.size() - 1].str());
+    out.emplace_back(part.empty() ? 0 : static_cast<int>(parts.find(part)), n);
+  }
+  return out;
+}
+
+// The rows show their titles on one line that ends before the buttons, cut with "…" where a
+// title is too long; the titles carry no file numbers of the sources, and each category lists
+// its games in their books' order.
+TEST_F(QipuBrowserTest, TitlesFitBeforeTheButtonsInTheBooksOrder) {
+  OpenBrowser();
+  int cut = 0;
+  for (int category = 1; category <= JsonManager::kCategoryCount; ++category) {
+    SCOPED_TRACE(category);
+    for (const TagQiPuInfo& r : Records(category))
+      EXPECT_FALSE(std::regex_search(r.m_strStageName, std::regex("[0-9]{3}$")))
+          << r.m_strStageName;
+    OpenCategory(category);
+    for (int page = 0; page < 3; ++page) {
+      for (TextItem* row : Rows()) {
+        if (!row->gameObject()->activeInHierarchy()) continue;
+        const std::string shown = row->text->text, title = row->Title();
+        const plat::Rect label = row->text->transform()->ScreenRect();
+        EXPECT_LE(label.x + label.w, row->ReviewBtn->transform()->ScreenRect().x) << title;
+        EXPECT_LE(row->text->PreferredSize().x, row->text->transform()->rect().width) << shown;
+        if (shown != title) {
+          ++cut;
+          ASSERT_GE(shown.size(), 3u);
+          EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+          EXPECT_EQ(title.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+        }
+      }
+      Wheel(-8);
+    }
+    TapPath(std::string(kFrame) + "/QipuListPanel/Closebtn");
+  }
+  EXPECT_GT(cut, 0) << "some titles are long enough to be cut";
+
+  const std::string numeral = "([0-9]+|[一二三四五六七八九十]+)";
+  auto ascending = [](const std::vector<std::pair<int, int>>& v) {
+    return !v.empty() && std::is_sorted(v.begin(), v.end());
+  };
+  // 开局: the chapters of 自出洞来无敌手 in the order of its title, each from its first game.
+  const auto chapters = Numbering(1, std::regex("^“(.+)”字 第" + numeral + "局"), "自出洞来无敌手");
+  EXPECT_EQ(chapters.size(), 35u);
+  EXPECT_TRUE(ascending(chapters));
+  EXPECT_EQ(Records(1).front().m_strStageName, "“自”字 第一局");
+  // 梅花谱: 梅花泉's three volumes, and 梅花变法谱's 第1局 … 第12局 (not 第10局 first).
+  EXPECT_TRUE(
+      ascending(Numbering(5, std::regex("梅花泉.*(上|中|下)卷 第" + numeral + "局"), "上中下")));
+  EXPECT_TRUE(ascending(Numbering(5, std::regex("^第" + numeral + "局(?:让先|得先)"))));
+  // 橘中秘: each section numbered as the book numbers it, in that order.
+  for (const char* section : {"^第", "^让先 第", "^让双马 第", "^让左马 第"})
+    EXPECT_TRUE(ascending(Numbering(4, std::regex(std::string(section) + numeral + "局 "))))
+        << section;
 }
 
 // However long the list, only the rows that fit exist; dragging and the wheel move the content

@@ -150,8 +150,12 @@ TEST(ReviewMarks, ThresholdsAndNames) {
       {xq::MATE_VALUE - 3, -(xq::MATE_VALUE - 7), MoveMark::None, ""},
       // Mated by force after the move, from a position that was not lost.
       {-200, xq::MATE_VALUE - 2, MoveMark::Blunder, "送杀"},
-      // Lost before and after: nothing more to lose.
-      {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 2, MoveMark::None, ""},
+      // Lost before and after: nothing more to lose, unless the mate comes markedly sooner.
+      {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 7, MoveMark::None, ""},
+      {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 4, MoveMark::None, ""},
+      {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 2, MoveMark::Mistake, "失误"},
+      // A move that keeps a forced mate is never a mistake, however much longer the mate is.
+      {xq::MATE_VALUE - 3, -(xq::MATE_VALUE - 20), MoveMark::None, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.after));

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "data/game_archive.h"
 #include "modes/review_analysis.h"
@@ -111,6 +113,58 @@ TEST_F(GameArchiveTest, DamagedFileIsPutAsideUnwritableFolderKeepsTheRun) {
   EXPECT_EQ(nowhere.Get(g.id)->moves, "h3e3");
 }
 
+// The list reads one page at a time: every page is that slice of the whole order, the file's
+// rows and those kept in memory after a failed save mixed by time.
+TEST_F(GameArchiveTest, PagesAreSlicesOfTheNewestFirstOrder) {
+  GameArchive archive(path);
+  ASSERT_TRUE(archive.IsBackedByFile());
+  // Seven times, so rows tie and their ids order them.
+  auto when = [](int i) { return "2027-01-0" + std::to_string(1 + i % 7) + " 10:00:00"; };
+  for (int i = 0; i < 23; ++i) {
+    ArchivedGame g = Game(when(i), 1, "h3e3");
+    ASSERT_TRUE(archive.Add(g));
+  }
+  const auto pages = [&](int rows) {
+    SCOPED_TRACE(rows);
+    const auto all = archive.Newest(1000);
+    ASSERT_EQ(static_cast<int>(all.size()), rows);
+    for (const auto& [first, count] : {std::pair{0, 10},
+                                       {10, 10},
+                                       {20, 10},
+                                       {5, 3},
+                                       {0, 0},
+                                       {rows - 1, 10},
+                                       {rows, 10},
+                                       {rows + 5, 10},
+                                       {-3, 2}}) {
+      int total = -1;
+      const auto page = archive.Page(first, count, &total);
+      EXPECT_EQ(total, rows);
+      const int from = std::clamp(first, 0, rows);
+      const int to = std::clamp(from + count, 0, rows);
+      ASSERT_EQ(static_cast<int>(page.size()), to - from) << first << "+" << count;
+      for (int i = from; i < to; ++i)
+        EXPECT_EQ(page[static_cast<size_t>(i - from)].id, all[static_cast<size_t>(i)].id)
+            << first << "+" << count << " row " << i;
+    }
+  };
+  pages(23);
+  // Saving now fails (a trigger refuses every insert); the rows kept in memory join the pages.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON games BEGIN SELECT "
+                         "RAISE(ABORT, 'disk full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  for (const std::string& at : {when(0), when(3), std::string("2027-02-01 10:00:00")}) {
+    ArchivedGame g = Game(at, 2, "b1c3");
+    ASSERT_FALSE(archive.Add(g));
+  }
+  pages(26);
+}
+
 TEST_F(GameArchiveTest, KillDuringSavesLosesNoSavedRowAndLeavesNoHalfRow) {
   // A child process saves games as fast as it can and tells how many it has saved; it is
   // killed in the middle of one.
@@ -148,18 +202,6 @@ TEST_F(GameArchiveTest, KillDuringSavesLosesNoSavedRowAndLeavesNoHalfRow) {
   for (const ArchivedGame& g : rows) {
     ASSERT_EQ(g.moves, std::string(2000, 'a' + g.result % 26)) << g.result;
   }
-}
-
-TEST(GameArchiveResult, FromTheResultPanelsIndex) {
-  struct Case {
-    int index, side, result;
-  };
-  const Case cases[] = {
-      {1, 0, 1}, {1, 1, 3}, {2, 0, 3},  {2, 1, 1}, {1, -1, 0},
-      {3, 0, 3}, {4, 1, 1}, {9, -1, 2}, {5, 0, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(data::ArchiveResult(c.index, c.side), c.result) << c.index << " " << c.side;
 }
 
 TEST(GameFromEngine, StartAndMovesOfThePlayedGame) {

@@ -2,18 +2,27 @@
 // worker position by position while the frames go on, the marked move's two arrows, stepping,
 // cancel and continue, the way back; opened without a game, the kept games newest first.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "data/game_archive.h"
 #include "engine/notation.h"
 #include "modes/review_screen.h"
+#include "platform/base/log.h"
 #include "platform/media/renderer.h"
 #include "platform/media/resources.h"
 #include "platform/scene/application.h"
@@ -22,6 +31,7 @@
 #include "platform/scene/world.h"
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
+#include "profile/define_data.h"
 #include "ui/review_hook.h"
 
 namespace review_screen_test {
@@ -50,6 +60,7 @@ class ReviewScreenTest : public testing::Test {
     plat::InstallMediaHooks();
     plat::ClearQuitRequest();
     xq::Chalgorithm::SetRandomSeed(7);
+    DefineData::ResetHandOver();  // a test may set the table's hand-over values
     review::RegisterReviewScene();
     if (!plat::SceneManager::IsRegistered(kBackScene))
       plat::SceneManager::Register(kBackScene, [](plat::Scene&) { GameObject::Create("Back"); });
@@ -127,6 +138,10 @@ class ReviewScreenTest : public testing::Test {
     }
     return "";
   }
+  // Stops the scoring (each position costs a search) where a test only walks the game.
+  void ToggleOff() {
+    if (screen->Runner().Running()) screen->ToggleAnalysis();
+  }
   void Key(plat::Key key) {
     plat::InputEvent e;
     e.type = plat::InputEvent::Type::KeyDown;
@@ -171,7 +186,7 @@ TEST_F(ReviewScreenTest, ScoresAsFramesGoOnAndShowsTheBlunder) {
   EXPECT_NE(screen->VerdictText().find("，对方 马3进1"), std::string::npos)
       << screen->VerdictText();
   // The list marks the move and shows it in gold; the curve has a dot for it.
-  EXPECT_EQ(TextOf("MoveList/Row_2"), "3. 红 车九进六  败着");
+  EXPECT_EQ(TextOf("MoveList/Content/Move_3"), "3. 红 车九进六  败着");
   EXPECT_TRUE(Shown("Curve/Mark_2"));
   Shot("review_blunder");
   // The next position: the reply was the engine's, nothing to show.
@@ -181,7 +196,7 @@ TEST_F(ReviewScreenTest, ScoresAsFramesGoOnAndShowsTheBlunder) {
   // Back with the arrow key, then a tap on the list's first row.
   Key(plat::Key::Left);
   EXPECT_EQ(screen->Ply(), 3);
-  Tap("MoveList/Row_0");
+  Tap("MoveList/Content/Move_1");
   EXPECT_EQ(screen->Ply(), 1);
   // Past either end nothing moves.
   Tap("PrevBtn");
@@ -286,7 +301,9 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
   dll.Startup();
   for (const char* mv : {"h3e3", "h10g8", "h1g3"})
     ASSERT_TRUE(dll.MakeMove(xq::notation::TextToMove(mv)));
-  ui::OpenReviewOfEngineGame("人机对战", true);  // the player had Black
+  data::FinishedGame finished = data::GameFromEngine(dll.Engine());
+  finished.playerSide = 1;  // the player had Black
+  ui::OpenReview(ui::ReviewOf(finished, "人机对战"));
   app.Frame();
   screen = ReviewScreen::Ins();
   ASSERT_NE(screen, nullptr);
@@ -308,6 +325,169 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A master game of the record table, cut to `plies` moves.
+review::ReviewGame MasterGame(int plies) {
+  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  for (const auto& r : doc["RECORDS"]) {
+    auto g =
+        review::ReviewGame::FromIccs(r["qiju"].get<std::string>(), r["step"].get<std::string>());
+    if (g && g->Plies() >= plies) {
+      g->moves.resize(static_cast<size_t>(plies));
+      return *g;
+    }
+  }
+  return {};
+}
+
+// A 93-move game walked as a player would: the list scrolls by wheel and by drag (neither moves
+// the board), a tap on a move or on the curve goes there, and the list brings the move shown
+// into view.
+TEST_F(ReviewScreenTest, TheMoveListScrollsAndTheCurveAndTheMovesAreTapped) {
+  const review::ReviewGame game = MasterGame(93);
+  ASSERT_EQ(game.Plies(), 93);
+  Open({game.Fen(), game.MovesText(), "长局"});
+  ToggleOff();
+  const std::string list = "MoveList/Content/";
+  EXPECT_TRUE(Shown(list + "Move_1"));
+  EXPECT_TRUE(Shown(list + "Move_8"));
+  EXPECT_FALSE(Shown(list + "Move_10"));
+  const plat::Vec2 middle = At("MoveList")->transform()->ScreenRect().Center();
+
+  // Three wheel steps toward the player: three rows further down.
+  plat::InputEvent wheel;
+  wheel.type = plat::InputEvent::Type::Scroll;
+  wheel.position = middle;
+  wheel.wheel = {0, -3};
+  app.PushEvent(wheel);
+  app.Frame();
+  app.Frame();
+  EXPECT_EQ(screen->FirstListRow(), 3);
+  EXPECT_TRUE(Shown(list + "Move_10"));
+  EXPECT_FALSE(Shown(list + "Move_1"));
+  EXPECT_EQ(screen->Ply(), 0) << "scrolling is not stepping";
+
+  // A drag upwards by a hundred pixels, let go: the list glides on and stops further down.
+  Press(middle, plat::InputEvent::Type::PointerDown);
+  for (int i = 1; i <= 10; ++i)
+    Press({middle.x, middle.y - 10.0f * static_cast<float>(i)},
+          plat::InputEvent::Type::PointerMove);
+  Press({middle.x, middle.y - 100}, plat::InputEvent::Type::PointerUp);
+  for (int i = 0; i < 120; ++i) app.Frame();
+  const int first = screen->FirstListRow();
+  EXPECT_GT(first, 3 + 2);
+  EXPECT_EQ(screen->Ply(), 0) << "a drag is not a tap";
+  const std::string row = list + "Move_" + std::to_string(first + 2);
+  ASSERT_TRUE(Shown(row));
+  Tap(row);
+  EXPECT_EQ(screen->Ply(), first + 2);
+
+  // The curve: its middle is move 47 (of 93), its right end the last; the list follows.
+  const plat::Rect curve = At("Curve")->transform()->ScreenRect();
+  const auto tapCurve = [&](float fraction) {
+    const plat::Vec2 at{curve.x + curve.w * fraction, curve.y + curve.h / 2};
+    Press(at, plat::InputEvent::Type::PointerDown);
+    Press(at, plat::InputEvent::Type::PointerUp);
+  };
+  tapCurve(0.5f);
+  EXPECT_EQ(screen->Ply(), 47);
+  EXPECT_TRUE(Shown(list + "Move_47"));
+  tapCurve(0.999f);
+  EXPECT_EQ(screen->Ply(), 93);
+  EXPECT_TRUE(Shown(list + "Move_93"));
+  EXPECT_EQ(screen->FirstListRow(), 93 - 7);
+  Shot("review_long_end");
+  // Back one step at a time from the top of the view: the list keeps the move in view.
+  tapCurve(0.001f);
+  EXPECT_EQ(screen->Ply(), 0);
+  EXPECT_EQ(screen->FirstListRow(), 0);
+  for (int i = 0; i < 12; ++i) Tap("NextBtn");
+  EXPECT_EQ(screen->Ply(), 12);
+  EXPECT_TRUE(Shown(list + "Move_12"));
+  EXPECT_EQ(screen->FirstListRow(), 12 - 7);
+  // Dragged along the curve, the board follows the pointer.
+  const float y = curve.y + curve.h / 2;
+  Press({curve.x + curve.w * 0.2f, y}, plat::InputEvent::Type::PointerDown);
+  for (int i = 1; i <= 20; ++i)
+    Press({curve.x + curve.w * (0.2f + 0.03f * static_cast<float>(i)), y},
+          plat::InputEvent::Type::PointerMove);
+  EXPECT_EQ(screen->Ply(), screen->PlyAtCurve(0.8f));
+  Press({curve.x + curve.w * 0.8f, y}, plat::InputEvent::Type::PointerUp);
+  EXPECT_TRUE(Shown(list + "Move_" + std::to_string(screen->Ply())));
+}
+
+// The title names the game the table handed over by its mode and opponent (the made-up name
+// in a ranked or matched game, the computer and its level), never the AI level
+// alone; and the exported file says who played, the event, the date and the result.
+TEST_F(ReviewScreenTest, ATableGameIsTitledAndTaggedByItsModeAndOpponent) {
+  const struct {
+    int mode, playerSide, result;
+    std::string opponent, title, event, red, black, pgnResult;
+  } cases[] = {
+      {5, 0, 3, "玩家[4321]", "复盘 · 排位赛 · 玩家[4321]", "排位赛", "玩家", "玩家[4321]", "0-1"},
+      {6, 1, 3, "玩家[4321]", "复盘 · 匹配对局 · 玩家[4321]", "匹配对局", "玩家[4321]", "玩家",
+       "0-1"},
+      {1, 0, 1, "电脑（初级）", "复盘 · 人机对战 · 电脑（初级）", "人机对战", "玩家",
+       "电脑（初级）", "1-0"},
+      {3, 0, 1, "", "复盘 · 残局闯关", "残局闯关", "玩家", "残局", "1-0"},
+      {2, -1, 2, "", "复盘 · 双人对战", "双人对战", "红方玩家", "黑方玩家", "1/2-1/2"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    // The finished game as a result panel hands it over, named as the table names its players.
+    DefineData::FIGHTINGSCENENUM = c.mode;
+    data::FinishedGame kept;
+    kept.playedAt = "2027-01-03 20:15:00";
+    kept.mode = c.mode;
+    kept.result = c.result;
+    kept.startFen = kFen;
+    kept.moves = kMoves;
+    data::NamePlayers(kept, c.mode, c.playerSide);
+    if (c.playerSide >= 0 && c.mode != 3) (c.playerSide == 0 ? kept.black : kept.red) = c.opponent;
+    ui::ReviewRequest request = ui::ReviewOf(kept, "初级");
+    Open(request);
+    EXPECT_EQ(TextOf("Title"), c.title);
+    const std::string pgn = ReadAll(screen->Export("t" + std::to_string(n++)));
+    const std::string tags[] = {"[Event \"" + c.event + "\"]", "[Date \"2027.01.03\"]",
+                                "[Red \"" + c.red + "\"]", "[Black \"" + c.black + "\"]",
+                                "[Result \"" + c.pgnResult + "\"]"};
+    for (const std::string& tag : tags)
+      EXPECT_NE(pgn.find(tag + "\n"), std::string::npos) << tag << "\n" << pgn;
+  }
+  // A record of the browser (in the menu, at home) is not a kept game, even of the same moves:
+  // it keeps the name it was given.
+  DefineData::FIGHTINGSCENENUM = 999;
+  Open({kFen, kMoves, "“出”字 第一局"});
+  EXPECT_EQ(TextOf("Title"), "复盘 · “出”字 第一局");
+}
+
+// A title longer than its place is set smaller, and past the smallest size cut with "…": it
+// never wraps under the board.
+TEST_F(ReviewScreenTest, LongTitlesFitOnOneLine) {
+  Open({kFen, kMoves, "短"});
+  auto* title = At("Title")->GetComponent<plat::Text>();
+  EXPECT_EQ(title->text, "复盘 · 短");
+  const int full = title->fontSize;
+  EXPECT_LE(title->PreferredSize().x, title->transform()->sizeDelta().x);
+  screen->FitTitle("适中长度的棋谱名字一二三");
+  EXPECT_LT(title->fontSize, full);
+  EXPECT_EQ(title->text, "复盘 · 适中长度的棋谱名字一二三");
+  EXPECT_LE(title->PreferredSize().x, title->transform()->sizeDelta().x);
+  const std::string name = "第十届全国象棋个人锦标赛男子组决赛第三轮红方先胜黑方精彩对局";
+  screen->FitTitle(name);
+  EXPECT_LE(title->PreferredSize().x, title->transform()->sizeDelta().x);
+  ASSERT_GE(title->text.size(), 3u);
+  EXPECT_EQ(title->text.substr(title->text.size() - 3), "…");
+  EXPECT_EQ(name.rfind(title->text.substr(std::string("复盘 · ").size(),
+                                          title->text.size() - 3 - std::string("复盘 · ").size()),
+                       0),
+            0u)
+      << title->text;
+  app.Frame();
+  Shot("review_long_title");
 }
 
 TEST_F(ReviewScreenTest, ExportUnderATypedNameThenImportAndABrokenFile) {
@@ -363,6 +543,37 @@ TEST_F(ReviewScreenTest, ExportUnderATypedNameThenImportAndABrokenFile) {
   }
 }
 
+// The folder is read once each time the list is shown: its pages turn over that reading, so a
+// file written meanwhile shifts no row between two pages, and shows the next time.
+TEST_F(ReviewScreenTest, TheFileListReadsTheFolderOncePerShowing) {
+  Open({kFen, kMoves, "测试"});
+  const std::string folder = ReviewScreen::ExportFolder();
+  std::filesystem::create_directories(folder);
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (int i = 0; i < 12; ++i) {
+    const std::string path = folder + "/f" + std::to_string(i) + ".iccs.txt";
+    std::ofstream(path) << "h2e2\n";
+    std::filesystem::last_write_time(path, now - std::chrono::minutes(60 - i));
+  }
+  Tap("ListBtn");
+  Tap("GameList/FilesBtn");
+  EXPECT_EQ(TextOf("GameList/Row_0"), "f11.iccs.txt");
+  std::ofstream(folder + "/later.iccs.txt") << "h2e2\n";
+  Tap("GameList/PageDown");
+  EXPECT_EQ(screen->ListPage(), 1);
+  EXPECT_EQ(TextOf("GameList/Row_0"), "f1.iccs.txt");
+  EXPECT_EQ(TextOf("GameList/Row_1"), "f0.iccs.txt");
+  EXPECT_FALSE(Shown("GameList/Row_2"));
+  Tap("GameList/PageUp");
+  EXPECT_EQ(TextOf("GameList/Row_0"), "f11.iccs.txt");
+  Tap("GameList/CloseBtn");
+  Tap("ListBtn");
+  Tap("GameList/FilesBtn");
+  EXPECT_EQ(TextOf("GameList/Row_0"), "later.iccs.txt");
+  Tap("GameList/PageDown");
+  EXPECT_TRUE(Shown("GameList/Row_2")) << "thirteen files now";
+}
+
 TEST_F(ReviewScreenTest, AnUnusableNameIsRefusedWithATipAndNothingIsOverwritten) {
   Open({kFen, kMoves, "测试"});
   ASSERT_FALSE(screen->Export("已有").empty());
@@ -400,6 +611,121 @@ TEST_F(ReviewScreenTest, AnUnusableNameIsRefusedWithATipAndNothingIsOverwritten)
   EXPECT_NE(ReviewScreen::Ins(), nullptr);
 }
 
+// Names that some system refuses, changes or takes for a device, and bytes that are no text.
+TEST_F(ReviewScreenTest, NamesOtherSystemsRefuseAreRefused) {
+  Open({kFen, kMoves, "测试"});
+  const std::string device = "文件名不能是 CON、NUL 等设备名";
+  const std::string trailing = "文件名不能以点或空格结尾";
+  const std::string bytes = "文件名含有无法识别的字符";
+  const struct {
+    std::string name, tip;
+  } cases[] = {
+      {"CON", device},
+      {"con", device},
+      {"Nul.pgn", device},
+      {"aux.tar.gz", device},
+      {"PRN", device},
+      {"COM1", device},
+      {"com9.txt", device},
+      {"LPT1", device},
+      {"lpt9", device},
+      {"CON .txt", device},
+      {"CONSOLE", ""},
+      {"COM0", ""},
+      {"COM10", ""},
+      {"LPT", ""},
+      {"我的CON", ""},
+      {".", trailing},
+      {"棋谱.", trailing},
+      {"棋谱 ", trailing},
+      {"a. ", trailing},
+      {"..", "文件名不能含有 / \\ .. 或控制字符"},
+      {"\xff", bytes},
+      {"ab\xc3", bytes},
+      {"\xc0\xafx", bytes},
+      {"\xed\xa0\x80", bytes},
+      {"\xf4\x90\x80\x80", bytes},
+      {"\x80"
+       "abc",
+       bytes},
+      {"中国象棋 第1局", ""},
+      {"😀", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReviewScreen::NameProblem(c.name), c.tip) << c.name;
+    std::string why;
+    const std::string path = screen->Export(c.name, &why);
+    EXPECT_EQ(path.empty(), !c.tip.empty()) << c.name;
+    if (!c.tip.empty()) {
+      EXPECT_EQ(why, c.tip) << c.name;
+    }
+  }
+  // Through the dialog as typed.
+  Tap("ExportBtn");
+  Type("Con.pgn");
+  Tap("ExportDialog/OkBtn");
+  EXPECT_TRUE(Shown("ExportDialog"));
+  EXPECT_EQ(TextOf("ExportDialog/Tip"), device);
+}
+
+// Every file in the exports folder, hidden ones included.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write that fails (the disk full: here the process may write no file past a size) leaves no
+// short or empty file: the three files arrive together or none does, the name stays free and
+// the clipboard keeps what it had.
+TEST_F(ReviewScreenTest, AFailedExportLeavesNothingBehind) {
+  Open({kFen, kMoves, "测试"});
+  RunToEnd();
+  ASSERT_FALSE(screen->Export("先有").empty());
+  const std::string folder = ReviewScreen::ExportFolder();
+  const auto before = FilesIn(folder);
+  ASSERT_EQ(before.size(), 3u);
+  size_t smallest = SIZE_MAX, largest = 0;
+  for (const std::string& name : before) {
+    smallest = std::min<size_t>(smallest, std::filesystem::file_size(folder + "/" + name));
+    largest = std::max<size_t>(largest, std::filesystem::file_size(folder + "/" + name));
+  }
+  ASSERT_LT(smallest, largest);
+  plat::SetClipboardText("别的");
+  // Nothing can be written; then the first files fit and a later one does not.
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{(smallest + largest) / 2}}) {
+    SCOPED_TRACE(limit);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit cut = old;
+    cut.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &cut);
+    std::string why;
+    const std::string path = screen->Export("满了", &why);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(why, "导出失败");
+    EXPECT_EQ(TextOf("Progress/Text"), "导出失败");
+    EXPECT_EQ(FilesIn(folder), before);
+    EXPECT_EQ(plat::GetClipboardText(), "别的");
+  }
+  // The name is free: the same export goes through once the disk has room.
+  std::string why;
+  EXPECT_FALSE(screen->Export("满了", &why).empty()) << why;
+  EXPECT_EQ(FilesIn(folder).size(), 6u);
+  // A file an export was writing when the program was killed is never offered by the list.
+  std::ofstream(folder + "/.半截.pgn.part") << "[Event";
+  Tap("ListBtn");
+  Tap("GameList/FilesBtn");
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(Shown("GameList/Row_" + std::to_string(i))) << i;
+  EXPECT_FALSE(Shown("GameList/Row_6"));
+}
+
 TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
   Open({kFen, kMoves, "测试"});
   ASSERT_FALSE(screen->Export("剪").empty());
@@ -419,7 +745,12 @@ TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
       {"", "剪贴板\n剪贴板里没有文字"},
       {"h2e2 h9g7\nh0g2 x9y9\n", "剪贴板\n第2行 第4步 x9y9 看不懂"},
       {"炮二平五 马8进7 炮二平五", "剪贴板\n第1行 第3步 炮二平五 不合规则"},
+      {std::string(ReviewScreen::kImportLimit + 1, 'h'),
+       std::string("剪贴板\n") + ReviewScreen::kClipboardTooLong},
+      // A copied password is shown to the player who pasted it, never written to the log.
+      {"hunter2-secret h2e2", "剪贴板\n第1行 第1步 hunter2-secret 看不懂"},
   };
+  plat::ScopedLogCapture log;
   for (const auto& c : cases) {
     plat::SetClipboardText(c.clipboard);
     Tap("ListBtn");
@@ -429,6 +760,69 @@ TEST_F(ReviewScreenTest, TheClipboardOpensTheExportedGameAndRefusesBrokenText) {
     EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << "the game on screen stays";
     Tap("GameList/CloseBtn");
   }
+  EXPECT_FALSE(log.Contains("hunter2"));
+
+  // Two games in one text: the first is opened and the screen says there is more, never a
+  // merged game.
+  plat::SetClipboardText(
+      "[Event \"一\"]\n1. h2e2 h9g7 1-0\n\n[Event \"二\"]\n1. b0c2 b9c7 2. a0b0 0-1\n");
+  Tap("ListBtn");
+  Tap("GameList/PasteBtn");
+  EXPECT_EQ(screen->Runner().Game().MovesText(), "h3e3 h10g8");
+  EXPECT_TRUE(Shown("Notice"));
+  EXPECT_EQ(TextOf("Notice/Text"), ReviewScreen::kMoreGamesNotice);
+}
+
+// Only a plain file of a game's size is read: a pipe, a folder and a huge file are refused at
+// once with their line, without reading them (a 6 GB file is not taken into memory).
+TEST_F(ReviewScreenTest, AFileIsReadOnlyWhenItIsAPlainFileOfAGamesSize) {
+  Open({kFen, kMoves, "测试"});
+  const std::string folder = ReviewScreen::ExportFolder();
+  std::filesystem::create_directories(folder + "/目录.pgn");
+  ASSERT_EQ(mkfifo((folder + "/管道.pgn").c_str(), 0600), 0);
+  std::ofstream(folder + "/巨大.pgn") << "h2e2 ";
+  std::filesystem::resize_file(folder + "/巨大.pgn", 6ull << 30);  // sparse: no disk taken
+  std::ofstream(folder + "/刚好.iccs.txt")
+      << std::string(ReviewScreen::kImportLimit - 4, ' ') << "h2e2";
+  const struct {
+    std::string file, shown;
+  } cases[] = {
+      {"管道.pgn", "管道.pgn\n读不出文件"},
+      {"目录.pgn", "目录.pgn\n读不出文件"},
+      {"巨大.pgn", "巨大.pgn\n内容太长"},
+      {"没有.pgn", "没有.pgn\n读不出文件"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(screen->ImportFile(folder + "/" + c.file)) << c.file;
+    EXPECT_EQ(TextOf("GameList/Empty"), c.shown) << c.file;
+    EXPECT_EQ(screen->Runner().Game().MovesText(), kMoves) << "the game on screen stays";
+  }
+  EXPECT_TRUE(screen->ImportFile(folder + "/刚好.iccs.txt")) << TextOf("GameList/Empty");
+  EXPECT_EQ(screen->Runner().Game().MovesText(), "h3e3");
+}
+
+// The words an import has to say beside its result: a given problem in the list in place of
+// its rows, a given notice over the board that goes after a few seconds.
+TEST_F(ReviewScreenTest, TheScreenSaysAGivenImportProblemOrNotice) {
+  Open({kFen, kMoves, "测试"});
+  Tap("ListBtn");
+  screen->ShowImportProblem("剪贴板", ReviewScreen::kClipboardTooLong);
+  EXPECT_EQ(TextOf("GameList/Empty"), std::string("剪贴板\n") + ReviewScreen::kClipboardTooLong);
+  EXPECT_FALSE(Shown("GameList/Row_0"));
+  Tap("GameList/CloseBtn");
+  screen->ShowNotice(ReviewScreen::kMoreGamesNotice);
+  app.Frame();
+  EXPECT_TRUE(Shown("Notice"));
+  EXPECT_EQ(TextOf("Notice/Text"), ReviewScreen::kMoreGamesNotice);
+  Shot("review_notice");
+  app.RunFor(ReviewScreen::kNoticeSeconds - 0.5f);
+  EXPECT_TRUE(Shown("Notice"));
+  screen->ShowNotice("第二条");  // a new notice has its own seconds
+  app.RunFor(ReviewScreen::kNoticeSeconds - 0.5f);
+  EXPECT_EQ(TextOf("Notice/Text"), "第二条");
+  EXPECT_TRUE(Shown("Notice"));
+  app.RunFor(1);
+  EXPECT_FALSE(Shown("Notice"));
 }
 
 TEST_F(ReviewScreenTest, NoKeptGamesAndAGameThatCannotBeRead) {

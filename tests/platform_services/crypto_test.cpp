@@ -83,6 +83,33 @@ const Bytes kCipher =
         "73bed6b8e3c1743b7116e69e22229516"
         "3ff1caa1681fac09120eca307586e1a7");
 
+TEST(Crypto, ScryptMatchesTheRfc7914VectorsAndRefusesBadCosts) {
+  struct Case {
+    const char *password, *salt;
+    plat::ScryptCost cost;
+    const char* derived;
+  };
+  const Case cases[] = {
+      {"",
+       "",
+       {16, 1, 1},
+       "77d6576238657b203b19ca42c18a0497f16b4844e3074ae8dfdffa3fede21442"
+       "fcd0069ded0948f8326a753a0fc81f17e8d3e0fb2e0d3628cf35e20c38d18906"},
+      {"password",
+       "NaCl",
+       {1024, 8, 16},
+       "fdbabe1c9d3472007856e7190d01e9fe7c6ad7cbc8237830e77376634b373162"
+       "2eaf30d92e22a3886ff109279d9830dac727afb94a83ee6d8360cbdfa2cc0640"},
+  };
+  for (const Case& c : cases) {
+    std::optional<plat::Bytes> d =
+        plat::Scrypt(plat::AsBytes(c.password), plat::AsBytes(c.salt), c.cost, 64);
+    ASSERT_TRUE(d.has_value()) << c.password;
+    EXPECT_EQ(plat::ToHex(*d), c.derived);
+  }
+  EXPECT_FALSE(plat::Scrypt(plat::AsBytes("x"), plat::AsBytes("y"), {1000, 8, 1}, 32));
+}
+
 TEST(Crypto, AesCbcMatchesTheNistVectors) {
   EXPECT_EQ(plat::AesCbcEncrypt(kKey, kIv, kPlain, Padding::None), kCipher);
   EXPECT_EQ(plat::AesCbcDecrypt(kKey, kIv, kCipher, Padding::None), kPlain);

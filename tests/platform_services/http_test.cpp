@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,32 @@ plat::HttpResponse Finish(HttpRequest req) {
     req.Wait();
   }
   return req.Response();
+}
+
+// The fields of a form-encoded body (names and values as the client escaped them, decoded).
+std::map<std::string, std::string> Form(const std::string& body) {
+  auto decode = [](const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size()) {
+        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  std::map<std::string, std::string> fields;
+  size_t start = 0;
+  while (start < body.size()) {
+    size_t end = std::min(body.find('&', start), body.size());
+    const std::string pair = body.substr(start, end - start);
+    if (size_t eq = pair.find('='); eq != std::string::npos)
+      fields[decode(pair.substr(0, eq))] = decode(pair.substr(eq + 1));
+    start = end + 1;
+  }
+  return fields;
 }
 
 TestReply Route(const TestRequest& req) {
@@ -239,6 +266,72 @@ TEST(Http, RedirectFromHttpsToPlainHttpIsRefusedBeforeAnythingIsSent) {
   const plat::HttpResponse upgraded = Finish(client.Get(upOnly.Url("/"), options));
   EXPECT_TRUE(upgraded.ok()) << upgraded.errorText;
   EXPECT_EQ(upgraded.body, "hello world");
+}
+
+// ---- a form never reaches another host ----
+
+TEST(Http, FormPostIsRedirectedOnlyOnItsOwnHost) {
+  LoopbackServer other(Route, LoopbackServer::Tls::SelfSigned);
+  const std::string otherEcho = other.Url("/echo");
+  LoopbackServer secure(
+      [&](const TestRequest& req) -> TestReply {
+        if (req.path == "/away307") return {307, {{"Location", otherEcho}}, ""};
+        if (req.path == "/away308") return {308, {{"Location", otherEcho}}, ""};
+        if (req.path == "/away302") return {302, {{"Location", otherEcho}}, ""};
+        if (req.path == "/stay") return {307, {{"Location", "/echo"}}, ""};
+        return Route(req);
+      },
+      LoopbackServer::Tls::SelfSigned);
+  HttpClient client;
+  plat::HttpOptions options;
+  options.trustedCertificates = secure.CertificatePem() + other.CertificatePem();
+  const plat::HttpFields form = {{"name", "张三"}, {"idNum", "11010519491231002X"}};
+
+  for (const char* path : {"/away307", "/away308", "/away302"}) {
+    SCOPED_TRACE(path);
+    const plat::HttpResponse r = Finish(client.PostForm(secure.Url(path), form, options));
+    EXPECT_EQ(r.result, HttpResult::ConnectionError);
+    EXPECT_EQ(r.error, HttpError::Redirect) << r.errorText;
+  }
+  EXPECT_EQ(other.Requests(), 0);
+
+  // On its own host a form may move; a GET may go anywhere.
+  const plat::HttpResponse stay = Finish(client.PostForm(secure.Url("/stay"), form, options));
+  ASSERT_TRUE(stay.ok()) << stay.errorText;
+  EXPECT_EQ(stay.Header("X-Method").value_or(""), "POST");
+  EXPECT_EQ(Form(stay.body).at("idNum"), "11010519491231002X");
+  const plat::HttpResponse get = Finish(client.Get(secure.Url("/away302"), options));
+  EXPECT_TRUE(get.ok()) << get.errorText;
+  EXPECT_EQ(other.Requests(), 1);
+}
+
+TEST(Http, ARequestThatFollowsNoRedirectFailsOnOneNamingItsStatus) {
+  LoopbackServer other(Route, LoopbackServer::Tls::SelfSigned);
+  LoopbackServer secure(
+      [&](const TestRequest& req) -> TestReply {
+        if (req.path == "/stay") return {307, {{"Location", "/echo"}}, ""};
+        if (req.path == "/away") return {308, {{"Location", other.Url("/echo")}}, ""};
+        return Route(req);
+      },
+      LoopbackServer::Tls::SelfSigned);
+  HttpClient client;
+  plat::HttpOptions options;
+  options.trustedCertificates = secure.CertificatePem() + other.CertificatePem();
+  options.followRedirects = false;
+  for (const auto& [path, status] : {std::pair{"/stay", 307L}, std::pair{"/away", 308L}}) {
+    SCOPED_TRACE(path);
+    for (bool post : {true, false}) {
+      const plat::HttpResponse r =
+          Finish(post ? client.PostForm(secure.Url(path), {{"name", "张三"}}, options)
+                      : client.Get(secure.Url(path), options));
+      EXPECT_EQ(r.result, HttpResult::ConnectionError);
+      EXPECT_EQ(r.error, HttpError::Redirect);
+      EXPECT_EQ(r.status, status);
+      EXPECT_EQ(r.errorText, "refused a redirect (HTTP " + std::to_string(status) + ")");
+    }
+  }
+  EXPECT_EQ(secure.Requests(), 4);
+  EXPECT_EQ(other.Requests(), 0);
 }
 
 TEST(Http, FormPostIsUrlEncodedAndCarriesHeaders) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/base/log.h"
 #include "platform/services/system.h"
@@ -328,7 +330,6 @@ TEST_F(Prefs, FileSQLiteDoesNotCallDamagedIsNeverMovedAside) {
                       nullptr);
          sqlite3_close(db);
        }},
-      {"a folder in its place", [](const std::string& p) { fs::create_directories(p + "/x"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -506,6 +507,101 @@ TEST_F(Prefs, EmptyFileIsAFreshStoreNotADamagedOne) {
   EXPECT_TRUE(Aside().empty());
   store.SetInt("a", 1);
   EXPECT_TRUE(store.Save());
+}
+
+// The umask of one test, put back after it.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+// Another user of the machine reads none of it: the profile holds the birth date.
+TEST_F(Prefs, StoreFilesAreThePlayersAloneWhateverTheUmask) {
+  ScopedUmask everyone(0);
+  const std::string inFolder = (dir_ / "made" / "prefs.db").string();
+  {
+    PrefsStore store(inFolder);
+    store.SetInt("UserAge", 30);
+    ASSERT_TRUE(store.Save());
+    // The journal files exist while the store is open.
+    EXPECT_EQ(ModeOf(inFolder), 0600u);
+    EXPECT_EQ(ModeOf(inFolder + "-wal"), 0600u);
+    EXPECT_EQ(ModeOf(inFolder + "-shm"), 0600u);
+    EXPECT_EQ(ModeOf((dir_ / "made").string()), 0700u);
+  }
+  // A store found readable by others is narrowed before it is opened again, its journals too.
+  ::chmod(inFolder.c_str(), 0644);
+  PrefsStore again(inFolder);
+  again.SetInt("UserAge", 31);
+  ASSERT_TRUE(again.Save());
+  EXPECT_EQ(ModeOf(inFolder), 0600u);
+  EXPECT_EQ(ModeOf(inFolder + "-wal"), 0600u);
+  EXPECT_EQ(again.GetInt("UserAge"), 31);
+}
+
+// What is no store file (a FIFO would hang the start, a link to /dev/zero swell it) is never
+// given to SQLite: it goes aside, the store starts afresh and the player is told, as for damage.
+TEST_F(Prefs, WhatIsNoFileOrTooLargeIsSetAsideUnread) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a folder", [](const std::string& p) { fs::create_directories(p + "/x"); }},
+      {"a sparse file past the bound",
+       [](const std::string& p) {
+         std::ofstream(p).close();
+         fs::resize_file(p, 6ull << 30);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(path_);
+    {
+      plat::ScopedLogCapture capture;
+      PrefsStore store(path_);
+      EXPECT_EQ(CountLines(capture, "PREFS:"), 1);
+      EXPECT_TRUE(store.IsBackedByFile());
+      EXPECT_EQ(store.TakeNotice(), PrefsNotice::DamagedAndReset);
+      store.SetInt("Mygold", 120);
+      EXPECT_TRUE(store.Save());
+    }
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with("prefs.db.corrupt-")) aside.push_back(e.path());
+    EXPECT_EQ(aside.size(), 1u);
+    EXPECT_EQ(PrefsStore(path_).GetInt("Mygold"), 120);
+  }
+  EXPECT_TRUE(fs::exists("/dev/zero"));
+}
+
+// A companion that is no file is not SQLite's: it alone goes aside, the profile stays.
+TEST_F(Prefs, CompanionThatIsNoFileGoesAsideAndTheStoreIsKept) {
+  {
+    PrefsStore store(path_);
+    store.SetInt("Mygold", 700);
+    ASSERT_TRUE(store.Save());
+  }
+  ASSERT_FALSE(fs::exists(path_ + "-wal"));  // checkpointed and removed on close
+  ASSERT_EQ(::mkfifo((path_ + "-wal").c_str(), 0600), 0);
+  plat::ScopedLogCapture capture;
+  PrefsStore store(path_);
+  EXPECT_TRUE(capture.Contains("prefs.db-wal' is a FIFO"));
+  EXPECT_EQ(store.GetInt("Mygold"), 700);
+  EXPECT_EQ(store.TakeNotice(), PrefsNotice::None);
+  EXPECT_TRUE(store.IsBackedByFile());
 }
 
 TEST_F(Prefs, FileHeldByAnotherWriterIsNotMovedAway) {

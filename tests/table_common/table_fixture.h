@@ -4,8 +4,9 @@
 //     Move text           Sq, Mv: "e3", "h3e3" read by the engine's notation, failing the test
 //                         on text that is no square or move
 //     Process state       ResetTableProcessState: what lives for the process, back as at its start
-//     TableTest           stored preferences in the case's own folder, the shipped assets, silent
-//                         audio on the virtual clock; frames until a condition holds
+//     TableTest           stored preferences and the data folder (the games table) in the case's
+//                         own folder, the shipped assets, silent audio on the virtual clock;
+//                         frames until a condition holds
 //     GameSceneTest       "Scenes/GameScene" from our builder, opened for a mode as the menu
 //                         opens it; taps at the centre of named objects, as a finger would
 //
@@ -26,8 +27,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "bridges/activity.h"
+#include "data/game_archive.h"
 #include "engine/facade.h"
 #include "engine/notation.h"
 #include "platform/base/log.h"
@@ -39,6 +42,7 @@
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
 #include "table/game_scene_builder.h"
@@ -68,16 +72,21 @@ inline int Mv(std::string_view text) {
 
 // ---- Process state ----
 
-// The engine's random source is seeded the same for every case, so that a case's games do not
-// depend on the cases before it.
+// The engine's random source and the layer's are seeded the same for every case, so that a
+// case's games and draws (who opens a ranked game, the matchmaking's search time) do not depend on
+// the cases before it.
 constexpr uint32_t kEngineSeed = 7;
+constexpr uint64_t kRandomSeed = 7;
 
 // Everything the table and the layers below it keep for the process, back as a fresh process has
-// it: the hand-over values and the profile's outside services, the board state, the engine (its
-// opening position with fresh histories, its key set, random source, clock, observer and stop
-// request), the current activity, the media layer's caches and marks.
+// it: the hand-over values and the profile's outside services, the board state, the finished
+// game, the engine (its opening position with fresh histories, its key set, random source, clock,
+// observer and stop request), the layer's random source, the current activity, the media layer's
+// caches and marks.
 inline void ResetTableProcessState() {
   DefineData::ResetHandOver();
+  game_end::Reset();
+  plat::Random::InitState(kRandomSeed);
   DefineData::SetServices({});
   GamePad::m_ptagChess = TagChess{};
   xq::Chalgorithm::SetTickCounter(nullptr);
@@ -108,6 +117,8 @@ class TableTest : public testing::Test {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     plat::PlayerPrefs::Open((folder_ / "prefs.db").string());
+    // Finished games are kept in the case's own games table, never in the developer's.
+    plat::SetDataFolder(folder_.string());
     plat::SetAssetFolder(XQ_ASSET_DIR);
     plat::InstallMediaHooks();
     plat::Audio::SetClock([this] { return app.time().clock().realtimeSinceStartupAsDouble(); });
@@ -118,6 +129,7 @@ class TableTest : public testing::Test {
     StopTheSearch();
     plat::Audio::SetClock({});
     plat::PlayerPrefs::Close();
+    plat::SetDataFolder("");
     std::filesystem::remove_all(folder_);
     ResetTableProcessState();
   }
@@ -173,6 +185,11 @@ class TableTest : public testing::Test {
     int x, y;
     pad->PointOfSquare(sq, x, y);
     return {x, y};
+  }
+
+  // The games kept in the case's games table, newest first.
+  static std::vector<data::ArchivedGame> KeptGames() {
+    return data::GameArchive::OfDataFolder().Newest();
   }
 
   plat::Application app;

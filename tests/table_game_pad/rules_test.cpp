@@ -63,7 +63,7 @@ TEST_F(RulesTest, WholeGameAgainstTheComputerEndsInMate) {
     ASSERT_EQ(Dll().GET_m_nHistory(), history + 1) << "the player's move was taken";
   }
   ASSERT_TRUE(GamePad::m_ptagChess.bGameOver);
-  if (log.Contains("结果:长将死棋红方胜")) {
+  if (log.Contains("结果:红方将死黑方，红方胜")) {
     EXPECT_EQ(DefineData::whoWin, 4);
     EXPECT_TRUE(log.Contains("死棋~"));
     EXPECT_TRUE(Dll().IsMate());
@@ -86,7 +86,8 @@ TEST_F(RulesTest, MateByThePlayerInAPuzzle) {
   TapMove("b1b10");
   EXPECT_TRUE(GamePad::m_ptagChess.bGameOver);
   EXPECT_EQ(DefineData::whoWin, 4);
-  EXPECT_TRUE(log.Contains("结果:长将死棋红方胜"));
+  EXPECT_TRUE(log.Contains("结果:红方将死黑方，红方胜")) << "a plain mate, logged as one";
+  EXPECT_FALSE(log.Contains("长将")) << "no perpetual check was given";
   EXPECT_TRUE(log.Contains("死棋~"));
   EXPECT_FALSE(log.Contains("玩家将了嘿1~")) << "a mate is not announced as a check";
   EXPECT_FALSE(pad->m_bIsAIPlaying) << "the flow stops at the mate";
@@ -101,7 +102,9 @@ TEST_F(RulesTest, StalemateCountsAsMate) {
   plat::ScopedLogCapture log;
   TapMove("e2e9");
   EXPECT_TRUE(GamePad::m_ptagChess.bGameOver);
-  EXPECT_TRUE(log.Contains("结果:长将死棋红方胜"));
+  // The log says what happened: no move left, not a mate (and no perpetual check either way).
+  EXPECT_TRUE(log.Contains("结果:黑方无子可走（困毙），红方胜"));
+  EXPECT_FALSE(log.Contains("将死"));
 }
 
 TEST_F(RulesTest, PerpetualCheckByEitherSideIsADraw) {
@@ -307,7 +310,7 @@ TEST_F(RulesTest, RecordModeReplaysPastAMateAndADraw) {
   pad->qipuStep(4, 12);
   pad->qipuStep(4, 3);
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
-  EXPECT_TRUE(log.Contains("结果:长将死棋红方胜"));
+  EXPECT_TRUE(log.Contains("结果:红方将死黑方，红方胜"));
   EXPECT_FALSE(GamePad::m_ptagChess.bGameOver) << "a replay goes on after a mate";
   app.RunFor(1);
   EXPECT_TRUE(Idle());

@@ -92,7 +92,8 @@ TEST_F(GameSceneBoardTest, WholeGameAgainstTheComputerToMateAndTheBookedResult) 
     ASSERT_EQ(Dll().GET_m_nHistory(), history + 1);
   }
   ASSERT_TRUE(GamePad::m_ptagChess.bGameOver);
-  ASSERT_TRUE(log.Contains("结果:长将死棋红方胜")) << "the game did not end in the player's mate";
+  ASSERT_TRUE(log.Contains("结果:红方将死黑方，红方胜"))
+      << "the game did not end in the player's mate";
   EXPECT_EQ(DefineData::whoWin, 4);
   EXPECT_GT(DefineData::Battleround, 0);
   // The mate animation, the win, then the older result panel with the win booked.

@@ -44,7 +44,7 @@ TEST_F(PuzzleTest, HintAnsweredThenMateThenNextPuzzle) {
 
   TapMove(PlayerMove(3));
   ASSERT_TRUE(pad->GetGameover());
-  EXPECT_TRUE(log.Contains("结果:长将死棋红方胜"));
+  EXPECT_TRUE(log.Contains("结果:红方将死黑方，红方胜"));
   ASSERT_TRUE(WaitUntil([this] { return ResultPanel() != nullptr; }));
   Wait(0.2);
   WinOrLoss* panel = ResultPanel();
@@ -94,7 +94,7 @@ TEST_F(PuzzleTest, UndoAfterAHintTakesBackTheHintAndItsAnswer) {
     TapMove(PlayerMove(5));
   }
   EXPECT_TRUE(pad->GetGameover());
-  EXPECT_TRUE(log.Contains("结果:长将死棋红方胜"));
+  EXPECT_TRUE(log.Contains("结果:红方将死黑方，红方胜"));
 }
 
 // A puzzle lost: the general has one square to go to and the computer mates there. Black's win
@@ -107,7 +107,7 @@ TEST_F(PuzzleTest, LostPuzzleOffersItAgain) {
   TapMove("e1f1");
   ASSERT_EQ(pad->HistoryCount(), 2);
   ASSERT_TRUE(WaitUntil([this] { return pad->GetGameover(); }));
-  EXPECT_TRUE(log.Contains("结果:长将死棋黑方胜"));
+  EXPECT_TRUE(log.Contains("结果:黑方将死红方，黑方胜"));
   ASSERT_TRUE(WaitUntil([this] { return ResultPanel() != nullptr; }));
   Wait(0.2);
   WinOrLoss* panel = ResultPanel();

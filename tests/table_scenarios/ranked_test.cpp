@@ -69,7 +69,8 @@ TEST_F(RankedTest, ClocksFollowTheTurnThroughTheComputersThinkingThenResignation
   EXPECT_FLOAT_EQ(plat::PlayerPrefs::GetFloat("qk_xq_net_score", 0), 15);
   EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), 1);
   EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankWin), 0);
-  EXPECT_FALSE(DefineData::Palyer_lose) << "the panel has taken the resignation";
+  ASSERT_EQ(KeptGames().size(), 1u) << "the resigned game is kept once";
+  EXPECT_EQ(KeptGames()[0].ending, data::GameEnding::Resigned);
   // The clocks have stopped.
   const float mineStopped = ui->Player1CoungDowntime, theirsStopped = ui->Player2CoungDowntime;
   Wait(3.0);

@@ -90,7 +90,7 @@ TEST_P(RealRecordTest, AutoPlaysToTheLastMoveAndStepsBackToTheStart) {
   EXPECT_FALSE(pad->GetGameover()) << "a replay never ends";
   if (c.endsInMate) {
     EXPECT_TRUE(Dll().IsMate());
-    EXPECT_TRUE(log.Contains("结果:长将死棋")) << "the mate is announced";
+    EXPECT_TRUE(log.Contains("将死")) << "the mate is announced";
     EXPECT_TRUE(log.Contains("销毁动画")) << "and its animation has played";
   }
   EXPECT_EQ(Find("WinOrLoss(Clone)"), nullptr);

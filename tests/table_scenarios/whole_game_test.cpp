@@ -43,7 +43,7 @@ TEST_P(RankedWholeGameTest, ToMateThenTheWinPanelBooksIt) {
   }
   ASSERT_TRUE(pad->GetGameover()) << "no end after 150 moves";
   const double end = Now();
-  ASSERT_TRUE(log.Contains(player == 0 ? "结果:长将死棋红方胜" : "结果:长将死棋黑方胜"))
+  ASSERT_TRUE(log.Contains(player == 0 ? "结果:红方将死黑方，红方胜" : "结果:黑方将死红方，黑方胜"))
       << "the player did not mate";
   EXPECT_EQ(DefineData::whoWin, player == 0 ? 4 : 3);
   EXPECT_EQ(DefineData::Battleround, moves) << "every move of the player is counted";
@@ -86,12 +86,15 @@ TEST_P(RankedWholeGameTest, ToMateThenTheWinPanelBooksIt) {
   EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 1);
   EXPECT_FALSE(DefineData::Ins()->RankBeginingGame) << "the clocks stop with the panel";
 
-  // The statistics lines, revealed one after another.
+  // The statistics lines, revealed one after another, each value in the lines' value column.
   Wait(2.2);
-  EXPECT_EQ(panel->PlayerRoundText->text, "对弈回合            " + std::to_string(moves));
-  EXPECT_EQ(panel->PlayerLastPieceText->text, "剩余棋子            " + std::to_string(mine));
-  EXPECT_EQ(panel->ComputerLastPicesText->text,
-            "对手剩余棋子            " + std::to_string(theirs));
+  auto line = [](plat::Text* t) {
+    plat::Transform* value = t->transform()->Find(NewWinOrlose::kValueColumn);
+    return t->text + "|" + (value ? value->gameObject()->GetComponent<plat::Text>()->text : "");
+  };
+  EXPECT_EQ(line(panel->PlayerRoundText.get()), "对弈回合|" + std::to_string(moves));
+  EXPECT_EQ(line(panel->PlayerLastPieceText.get()), "剩余棋子|" + std::to_string(mine));
+  EXPECT_EQ(line(panel->ComputerLastPicesText.get()), "对手剩余棋子|" + std::to_string(theirs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, RankedWholeGameTest, testing::Values(0, 1),
@@ -246,7 +249,7 @@ TEST_F(TableLifeTest, AgainAfterAWonGameStartsACleanGameWithTheNewColour) {
   plat::PlayerPrefs::SetInt("AILevel", 1);  // the weakest opponent, whatever the menu stored
   PlayToTheEnd(150);
   ASSERT_TRUE(pad->GetGameover());
-  ASSERT_TRUE(log.Contains("结果:长将死棋红方胜"));
+  ASSERT_TRUE(log.Contains("结果:红方将死黑方，红方胜"));
   ASSERT_TRUE(WaitUntil([this] { return Find("WinOrLoss(Clone)") != nullptr; }));
   Wait(0.2);
   EXPECT_EQ(static_cast<int>(DefineData::GetPlayerbattleAINum), 1);
@@ -290,7 +293,7 @@ TEST_F(TableLifeTest, ComputerMatesACarelessPlayerAndTheLossIsBooked) {
     TapMove(PlayerMove(1));
   }
   ASSERT_TRUE(pad->GetGameover());
-  ASSERT_TRUE(log.Contains("结果:长将死棋黑方胜")) << "the computer did not mate";
+  ASSERT_TRUE(log.Contains("结果:黑方将死红方，黑方胜")) << "the computer did not mate";
   EXPECT_EQ(DefineData::whoWin, static_cast<int>(enumAniIndex::BlackWin));
   EXPECT_EQ(pad->SideToMove(), 0) << "the mated player is to move";
   ASSERT_NE(Find("juesha(Clone)"), nullptr);
@@ -336,7 +339,8 @@ TEST_F(TableLifeTest, TwoPlayerGameToMateThenAgain) {
     EXPECT_FALSE(pad->m_bIsAiResponseMove) << "nobody is computer-played";
   }
   ASSERT_TRUE(pad->GetGameover());
-  ASSERT_TRUE(log.Contains("结果:长将死棋红方胜"));
+  // Red's deeper search ends it by leaving Black no move at all.
+  ASSERT_TRUE(log.Contains("结果:黑方无子可走（困毙），红方胜"));
   ASSERT_TRUE(WaitUntil([this] { return Find("WinOrLoss(Clone)") != nullptr; }));
   Wait(0.2);
   WinOrLoss* panel = Find("WinOrLoss(Clone)")->GetComponent<WinOrLoss>();

@@ -1,7 +1,8 @@
-// The table as a player sees it at 540 x 960 in every mode: what can be tapped lies on the
-// screen, nothing that can be tapped covers another, the head panels and the menu keep off the
-// board, and every label fits its box. With XQ_TABLE_UI_SHOTS set, each screen is also written
-// out as a picture to look at.
+// The table as a player sees it at 540 x 960 in every mode, and at the shapes of a tall phone, a
+// tablet and a resized window: what can be tapped lies on the screen, nothing that can be tapped
+// covers another, the head panels and the menu (its bar too) keep off the board and on the
+// screen, the table fills the window to every edge, and every label fits its box. With
+// XQ_TABLE_UI_SHOTS set, each screen is also written out as a picture to look at.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "data/json_manager.h"
 #include "table/game_match_panel.h"
 #include "table_ui_fixture.h"
+#include "ui/screen_ratio_watch.h"
 
 namespace {
 
@@ -122,9 +124,22 @@ class LayoutTest : public TableUiTest {
     }
   }
 
-  // The board, the head panels and the menu keep clear of each other.
+  // The board, the head panels and the menu keep clear of each other; the menu's bar lies on the
+  // screen; the table's background reaches every edge of the window (no bars at the sides).
   void CheckTable(const std::string& name) {
     CheckScreen(name, Find("Canvas"));
+    const float w = app.screenSize().x, h = app.screenSize().y;
+    if (GameObject* bar = Find("MenuBg"); bar && bar->activeInHierarchy()) {
+      const Rect r = bar->transform()->ScreenRect();
+      EXPECT_TRUE(Inside(r, w, h)) << name << ": the menu bar runs off the screen " << Describe(r);
+    }
+    const plat::Picture shot = Shot(name);
+    for (plat::Vec2 edge : {plat::Vec2{2, h / 2}, plat::Vec2{w - 3, h / 2}, plat::Vec2{w / 2, 2},
+                            plat::Vec2{w / 2, h - 3}}) {
+      const plat::Color c = shot.PixelAt(static_cast<int>(edge.x), static_cast<int>(edge.y));
+      EXPECT_GT(c.r + c.g + c.b, 0.1f)
+          << name << ": a black bar at (" << edge.x << ", " << edge.y << ")";
+    }
     const Rect board = Find("Pad")->transform()->ScreenRect();
     std::vector<GameObject*> around;
     for (const char* n : {"HeadPanelPlayer1", "HeadPanelPlayer2", "Titles", "QipuTitle"})
@@ -194,6 +209,8 @@ TEST_F(LayoutTest, EveryModeFitsThePhone) {
 TEST_F(LayoutTest, DialogsAndPanelsFitThePhone) {
   Open(static_cast<int>(Mode::FIGHT_MODE_DuiYiDouble));
   Wait(0.5);
+  TapMove("h3e3");  // with a move made, the back button asks
+  ASSERT_TRUE(WaitIdle());
   Tap("BackBtn");
   Wait(0.2);
   CheckScreen("quit_dialog", Find("Tips(Clone)"));
@@ -256,7 +273,8 @@ TEST_F(LayoutTest, OtherScreenShapesKeepTheTableOnScreen) {
     const char* name;
     plat::Vec2 size;
   };
-  for (const Shape& shape : {Shape{"tall", {540, 1170}}, Shape{"four_by_three", {768, 1024}}}) {
+  for (const Shape& shape : {Shape{"tall", {540, 1170}}, Shape{"four_by_three", {768, 1024}},
+                             Shape{"resized_window", {700, 1000}}}) {
     SCOPED_TRACE(shape.name);
     app.SetScreenSize(shape.size);
     Open(static_cast<int>(Mode::FIGHT_MODE_DuiYiDouble));
@@ -270,7 +288,73 @@ TEST_F(LayoutTest, OtherScreenShapesKeepTheTableOnScreen) {
     Wait(0.5);
     CheckTable(std::string(shape.name) + "_ranked");
     ASSERT_TRUE(WaitIdle());
+    Open(static_cast<int>(Mode::FIGHT_MODE_MATCH));
+    ASSERT_TRUE(WaitUntil([] { return DefineData::Ins()->MatchBeginingGame; }));
+    Wait(0.5);
+    CheckTable(std::string(shape.name) + "_matched");
+    ASSERT_TRUE(WaitIdle());
   }
+}
+
+// The older result panel shows a picture of the board taken from the screen: on every shape it is
+// the board's own rectangle that is read.
+TEST_F(LayoutTest, BoardPictureIsTakenFromTheBoardOnEveryShape) {
+  std::vector<Rect> read;
+  GamePadUI::ScreenReader = [&read](Rect r) {
+    read.push_back(r);
+    return plat::Picture{};
+  };
+  for (plat::Vec2 size : {plat::Vec2{540, 960}, plat::Vec2{540, 1170}, plat::Vec2{700, 1000},
+                          plat::Vec2{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
+                 std::to_string(static_cast<int>(size.y)));
+    app.SetScreenSize(size);
+    read.clear();
+    Open(static_cast<int>(Mode::FIGHT_MODE_DuiYiDouble));
+    ASSERT_TRUE(WaitIdle());
+    const Rect board = Find("Pad")->transform()->ScreenRect();  // top-left origin
+    ui->RunAnimation(static_cast<int>(enumAniIndex::RedWin));
+    Wait(1.0);
+    ASSERT_EQ(read.size(), 1u);
+    const Rect r = read[0];  // lower-left origin
+    EXPECT_NEAR(r.x, board.x, 1.5f);
+    EXPECT_NEAR(r.w, board.w, 1.5f);
+    EXPECT_NEAR(r.h, board.h, 1.5f);
+    EXPECT_NEAR(size.y - (r.y + r.h), board.y, 1.5f);
+  }
+  GamePadUI::ScreenReader = nullptr;
+}
+
+// The window is resized while a game runs (the program's screen watch announces it): the table
+// is laid out again for the new shape, from a phone to a wide window and back.
+TEST_F(LayoutTest, ResizingTheWindowLaysTheTableOutAgain) {
+  GameObject* watch = GameObject::Create("Watch");
+  plat::DontDestroyOnLoad(watch);
+  watch->AddComponent<ScreenAdapter::ScreenRatioWatch>();
+  SetRankedHandOver();
+  for (Mode mode : {Mode::FIGHT_MODE_DuiYiDouble, Mode::FIGHT_MODE_RANK, Mode::FIGHT_MODE_QiPu}) {
+    const std::string name = std::to_string(static_cast<int>(mode));
+    SCOPED_TRACE(name);
+    app.SetScreenSize({540, 960});
+    if (mode == Mode::FIGHT_MODE_QiPu) {
+      OpenRecord();
+    } else {
+      Open(static_cast<int>(mode));
+    }
+    Wait(0.5);
+    if (mode == Mode::FIGHT_MODE_DuiYiDouble) {
+      TapMove("h3e3");
+      Wait(0.2);  // the cannon on its way
+    }
+    for (plat::Vec2 size : {plat::Vec2{700, 1000}, plat::Vec2{768, 1024}, plat::Vec2{540, 1170}}) {
+      app.SetScreenSize(size);
+      Wait(0.5);
+      CheckTable("resize_" + name + "_" + std::to_string(static_cast<int>(size.x)) + "x" +
+                 std::to_string(static_cast<int>(size.y)));
+    }
+    ASSERT_TRUE(WaitIdle());
+  }
+  plat::Destroy(watch);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // AI level menu, tapped as a player would.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "bridges/activity.h"
+#include "data/json_manager.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/services/system.h"
 #include "table/tips.h"
@@ -201,6 +204,7 @@ TEST_F(MenuTest, BackButtonAsksDuringTheGameAndDoesNothingAfter) {
   menuLoaded = false;
   plat::SceneManager::Register("Scenes/MenuScene", [](plat::Scene&) { menuLoaded = true; });
   Open(kDouble);
+  PlayTwoMoves();
   Tap("BackBtn");
   GameObject* dialog = Find("Tips(Clone)");
   ASSERT_NE(dialog, nullptr);
@@ -231,6 +235,7 @@ TEST_F(MenuTest, BackButtonAsksDuringTheGameAndDoesNothingAfter) {
 TEST_F(MenuTest, CloseButtonAndBackKeyAskDuringTheGame) {
   plat::ClearQuitRequest();
   Open(kDouble);
+  PlayTwoMoves();
   plat::RequestQuit(plat::QuitReason::WindowClose);
   plat::RequestQuit(plat::QuitReason::WindowClose);  // pressed twice: one question
   Wait(0.1);
@@ -275,7 +280,7 @@ TEST_F(MenuTest, SettingsOpensItsPanel) {
 TEST_F(MenuTest, DialogsAndPanelsKeepTapsOffTheBoard) {
   RegisterSettingStandIn();
   Open(kDouble);
-  ASSERT_TRUE(WaitIdle());
+  PlayTwoMoves();  // so that the back button asks
   auto nothingSelected = [] { return GamePad::m_ptagChess.sqSelected == 0; };
 
   Tap("BackBtn");  // the quit dialog; its cancel button lies over a red pawn
@@ -296,11 +301,60 @@ TEST_F(MenuTest, DialogsAndPanelsKeepTapsOffTheBoard) {
 
 // ---- the AI level menu ----
 
-TEST_F(MenuTest, TheWayBackIsOpenFromTheLevelMenu) {
-  Open(kAI);
-  ASSERT_TRUE(ui->AILevelPanel->activeSelf());
-  Tap("BackBtn");
-  EXPECT_NE(Find("Tips(Clone)"), nullptr) << "the back button answers over the level menu";
+// Where nothing would be lost, the back button and the back key lead home at once: over the level
+// menu (even when the engine still holds the last game's moves), and before the first move of a
+// game. Once a move is made they ask.
+TEST_F(MenuTest, NothingToLoseLeavesWithoutAQuestion) {
+  static int menuLoads;  // the registration outlives the test
+  plat::SceneManager::Register("Scenes/MenuScene", [](plat::Scene&) { ++menuLoads; });
+  plat::ClearQuitRequest();
+  struct Case {
+    const char* name;
+    int mode;
+    bool backKey;
+  };
+  const Case cases[] = {{"level menu, back button", kAI, false},
+                        {"level menu, back key", kAI, true},
+                        {"two players before a move, back key", kDouble, true},
+                        {"puzzle before a move, back button", kCanJu, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    menuLoads = 0;
+    // The last game's moves are still in the engine while the level menu shows.
+    ui_test::Dll().MakeMove(ui_test::Mv("h3e3"));
+    if (c.mode == kCanJu) {
+      DefineData::LEVELNUM = 1;
+      DefineData::CanjuTextstr = "1";
+      Open(c.mode, [] {
+        auto list = std::make_unique<JsonManager::ChallengeList>();
+        TagChallengeView puzzle;
+        puzzle.id = 1;
+        puzzle.m_Fen = "3ak4/4a4/9/9/9/9/9/9/4C4/3K5 w";
+        list->push_back(puzzle);
+        JsonManager::Ins()->m_tagChaView = std::move(list);
+      });
+    } else {
+      Open(c.mode);
+    }
+    ASSERT_TRUE(WaitIdle());
+    if (c.backKey) {
+      plat::RequestQuit(plat::QuitReason::BackKey);
+      Wait(0.1);
+      EXPECT_FALSE(plat::IsQuitRequested());
+    } else {
+      Tap("BackBtn");
+    }
+    EXPECT_EQ(Find("Tips(Clone)"), nullptr) << "no question";
+    Wait(0.7);
+    EXPECT_EQ(menuLoads, 1) << "the table fades out and the menu loads";
+  }
+
+  // The window's close button lets a game that has no move yet go.
+  Open(kDouble);
+  ASSERT_TRUE(WaitIdle());
+  plat::RequestQuit(plat::QuitReason::WindowClose);
+  EXPECT_TRUE(plat::IsQuitRequested());
+  plat::ClearQuitRequest();
 }
 
 TEST_F(MenuTest, LevelMenuStartingAtOncePlaysDepthTwoWithRed) {
@@ -313,7 +367,7 @@ TEST_F(MenuTest, LevelMenuStartingAtOncePlaysDepthTwoWithRed) {
   TapSquare("h3");
   EXPECT_EQ(GamePad::m_ptagChess.sqSelected, 0) << "no board taps while the menu shows";
   Tap("OnClickStart");
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerbattleAINum), 1);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerbattleAINum), 0) << "counted at its first move";
   EXPECT_FALSE(ui->AILevelPanel->activeSelf());
   EXPECT_FALSE(GamePad::m_ptagChess.bFlipped);
   EXPECT_EQ(ui->Titlesstr->text, "初级");

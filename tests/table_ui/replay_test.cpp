@@ -2,9 +2,11 @@
 // 4 s stopping by itself, and move strings that end in a broken group.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/json_manager.h"
+#include "platform/services/system.h"
 #include "table_ui_fixture.h"
 
 namespace {
@@ -134,6 +136,84 @@ TEST_F(ReplayTest, AutoPlayStepsEveryFourSecondsAndStopsAtTheEnd) {
   EXPECT_EQ(autoButton->GetComponentInChildren<plat::Text>()->text, "暂停");
   Tap(autoButton);
   EXPECT_EQ(autoButton->GetComponentInChildren<plat::Text>()->text, "自动");
+}
+
+// The strip marks the move last played and keeps it in view as the replay walks on and back;
+// the 1.5 s step lock is unchanged.
+TEST_F(ReplayTest, MoveStripMarksAndFollowsTheCurrentMove) {
+  // Twelve plies of a real opening, more than the strip shows at once.
+  OpenRecord("h2e2h9g7h0g2i9h9i0h0b9c7b0c2b7b3g3g4c6c5c3c4h7h3",
+             "炮二平五]马8进7]马二进三]车9平8]车一平二]马2进3]马八进七]卒3进1]兵七进一]"
+             "卒7进1]兵三进一]炮8平9]结束]");
+  ASSERT_EQ(ui->Down_ItemPrefabList.size(), 12u);
+  plat::Transform* viewport = ui->Down_Content->transform()->parent();
+  auto marked = [this]() {
+    int found = -1;
+    for (size_t i = 0; i < ui->Down_ItemPrefabList.size(); ++i)
+      if (ui->Down_ItemPrefabList[i]->GetComponent<plat::Image>()->color != plat::Color::White()) {
+        EXPECT_EQ(found, -1) << "one entry marked";
+        found = static_cast<int>(i);
+      }
+    return found;
+  };
+  auto inView = [&](int i) {
+    Wait(0.05);  // laid out
+    const plat::Rect view = viewport->ScreenRect();
+    const plat::Rect entry =
+        ui->Down_ItemPrefabList[static_cast<size_t>(i)]->transform()->ScreenRect();
+    return entry.x >= view.x - 0.5f && entry.x + entry.w <= view.x + view.w + 0.5f;
+  };
+  EXPECT_EQ(marked(), -1) << "nothing played yet";
+  for (int ply = 1; ply <= 12; ++ply) {
+    SCOPED_TRACE(ply);
+    Tap("onClickQiPuNextStep");
+    Wait(1.6);
+    ASSERT_EQ(Steps(), ply);
+    EXPECT_EQ(marked(), ply - 1);
+    EXPECT_TRUE(inView(ply - 1)) << "the current move runs off the strip";
+  }
+  Shot("replay_strip_end");
+  for (int ply = 11; ply >= 1; --ply) {
+    SCOPED_TRACE(ply);
+    Tap("onClickQiPuLastStep");
+    Wait(1.6);
+    ASSERT_EQ(Steps(), ply);
+    EXPECT_EQ(marked(), ply - 1);
+    EXPECT_TRUE(inView(ply - 1));
+  }
+  Tap("onClickQiPuLastStep");
+  Wait(1.6);
+  EXPECT_EQ(marked(), -1) << "back at the start";
+  EXPECT_TRUE(inView(0));
+}
+
+// A replay loses nothing: the back key, the exit button and the window's close button leave it
+// without a question.
+TEST_F(ReplayTest, LeavingAReplayAsksNothing) {
+  static int menuLoads;  // the registration outlives the test
+  plat::SceneManager::Register("Scenes/MenuScene", [](plat::Scene&) { ++menuLoads; });
+  plat::ClearQuitRequest();
+  for (const char* way : {"back key", "exit"}) {
+    SCOPED_TRACE(way);
+    menuLoads = 0;
+    OpenRecord("h2e2h9g7", "炮二平五]马8进7]");
+    Tap("onClickQiPuNextStep");
+    Wait(1.6);
+    if (std::string(way) == "exit") {
+      Tap("exit");
+    } else {
+      plat::RequestQuit(plat::QuitReason::BackKey);
+      Wait(0.05);
+      EXPECT_FALSE(plat::IsQuitRequested());
+    }
+    EXPECT_EQ(Find("Tips(Clone)"), nullptr) << "no question";
+    Wait(0.7);
+    EXPECT_EQ(menuLoads, 1);
+  }
+  OpenRecord("h2e2h9g7", "炮二平五]马8进7]");
+  plat::RequestQuit(plat::QuitReason::WindowClose);
+  EXPECT_TRUE(plat::IsQuitRequested());
+  plat::ClearQuitRequest();
 }
 
 TEST_F(ReplayTest, ReplayedMateShowsNoResult) {

@@ -1,15 +1,19 @@
-// Results: the mate animation and the panels that follow it, the booking of ranked and matched
-// games (score, dan, gold, experience, statistics), the older panel's booking of games against
-// the computer and of solved puzzles, the ranked clocks and resignation.
+// Results: the finished game kept the moment it is decided, the mate animation and the panels
+// that follow it, the booking of ranked and matched games (score, dan, gold, experience,
+// statistics), the older panel's booking of games against the computer and of solved puzzles,
+// the ranked clocks and resignation, and when a game counts as played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "data/game_archive.h"
 #include "data/json_manager.h"
 #include "platform/services/system.h"
+#include "table/game_end.h"
 #include "table/game_match_panel.h"
 #include "table/new_win_or_lose.h"
 #include "table/win_or_loss.h"
@@ -47,6 +51,36 @@ class ResultTest : public TableUiTest {
   }
 
   GameObject* Panel(const char* name) { return Find(name); }
+
+  // The table's game decided now, the player winning or not, as the adjudication decides a mate,
+  // and routed to its panel as the mate animation routes it.
+  void DecideByMate(bool playerWins) {
+    const bool redWins = playerWins == (pad->m_nMyColor == 0);
+    game_end::Finish(redWins ? 1 : 3, data::GameEnding::Mate, "测试");
+    if (RankedOrMatched()) {
+      ui->RunAnimation(static_cast<int>(playerWins ? enumAniIndex::Win : enumAniIndex::Loss));
+    } else {
+      ui->RunAnimation(static_cast<int>(redWins ? enumAniIndex::RedWin : enumAniIndex::BlackWin));
+    }
+  }
+  static bool RankedOrMatched() {
+    return DefineData::FIGHTINGSCENENUM == kRank || DefineData::FIGHTINGSCENENUM == kMatch;
+  }
+
+  // A matched game whose search for an opponent ends at `randtimes` on the countdown (50 to 60):
+  // the layer's random source is seeded until the matchmaking panel draws that time.
+  GameMatchPanel* OpenMatchFoundAt(int randtimes) {
+    for (uint64_t seed = 1; seed < 400; ++seed) {
+      plat::Random::InitState(seed);
+      Open(kMatch);
+      GameObject* go = Find("GameMatchPanel");
+      if (!go) break;
+      GameMatchPanel* panel = go->GetComponent<GameMatchPanel>();
+      if (panel->Randtimes == static_cast<float>(randtimes)) return panel;
+    }
+    ADD_FAILURE() << "no seed gave a search ending at " << randtimes;
+    return nullptr;
+  }
 };
 
 TEST_F(ResultTest, MateShowsTheMateAnimationThenTheResultThenThePanelHalfASecondLater) {
@@ -56,6 +90,21 @@ TEST_F(ResultTest, MateShowsTheMateAnimationThenTheResultThenThePanelHalfASecond
   TapMove("b8", "b10");
   ASSERT_TRUE(pad->GetGameover()) << "mate ends the game at once";
   EXPECT_EQ(DefineData::whoWin, static_cast<int>(enumAniIndex::RedWin));
+  // The finished game is in the games table at once, before any effect or panel.
+  const auto kept = KeptGames();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].mode, static_cast<int>(Mode::FIGHT_MODE_CanJu));
+  EXPECT_EQ(kept[0].result, 1);
+  EXPECT_EQ(kept[0].ending, data::GameEnding::Mate);
+  EXPECT_EQ(kept[0].reason, "红方将死黑方，红方胜");
+  EXPECT_EQ(kept[0].startFen, "4k4/R8/1R7/9/9/9/9/9/9/3K5 w");
+  EXPECT_EQ(kept[0].moves, "b8b10");
+  EXPECT_EQ(kept[0].red, "玩家");
+  EXPECT_EQ(kept[0].black, "残局第1关");
+  EXPECT_EQ(kept[0].playerSide, 0);
+  EXPECT_EQ(kept[0].playerClock, -1) << "a puzzle has no clocks";
+  ASSERT_NE(game_end::Finished(), nullptr);
+  EXPECT_EQ(game_end::Finished()->id, kept[0].id) << "the panels are handed the kept game";
   ASSERT_NE(Find("juesha(Clone)"), nullptr) << "the mate animation plays";
   EXPECT_EQ(Panel("WinOrLoss(Clone)"), nullptr);
 
@@ -95,6 +144,7 @@ TEST_F(ResultTest, MateShowsTheMateAnimationThenTheResultThenThePanelHalfASecond
   EXPECT_EQ(plat::PlayerPrefs::GetInt("CanJuLevelValue0", 0), 2);
   EXPECT_EQ(DefineData::LEVELNUM, 2);
   EXPECT_EQ(DefineData::CanjuTextstr, "2");
+  EXPECT_EQ(KeptGames().size(), 1u) << "kept once, when it was decided";
 }
 
 TEST_F(ResultTest, ASolvedPuzzleSolvedBeforePaysNothingButOffersNext) {
@@ -113,12 +163,14 @@ TEST_F(ResultTest, ASolvedPuzzleSolvedBeforePaysNothingButOffersNext) {
 
 // ---- ranked and matched results ----
 
+// How a ranked game ends in the cases below.
+enum class End { Won, Lost, Resigned, OutOfTime };
+
 struct RankCase {
   const char* what;
   float scoreBefore;
-  bool playerWins;
-  bool resigned;
-  int piecesLeftOfTheOtherSide;  // computer's on a win, player's on a loss
+  End end;
+  int piecesLeftOfTheOtherSide;  // computer's on a win, player's otherwise
   int goldGained;
   const char* change;
   const char* scoreText;
@@ -135,29 +187,33 @@ TEST_P(RankResultTest, BooksScoreDanGoldAndExperience) {
   DefineData::GetGold = 1000;
   DefineData::GetPlayerExp = 0;
   Open(kRank);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(WaitIdle());  // the computer's opening when it has red
   DefineData* data = DefineData::Ins();
 
   // Leave the wanted number of pieces: the player's side is the one the player moves.
   const bool playerRed = pad->m_nMyColor == 0;
-  const bool countComputer = c.playerWins && !c.resigned;
-  const char* colour = (countComputer == playerRed) ? "black" : "red";
+  const bool won = c.end == End::Won;
+  const char* colour = (won == playerRed) ? "black" : "red";
   auto pieces = GameObject::FindGameObjectsWithTag(colour);
   ASSERT_EQ(pieces.size(), 16u);
   for (int i = c.piecesLeftOfTheOtherSide; i < 16; ++i)
     pieces[static_cast<size_t>(i)]->SetActive(false);
-  // The winner is the side that made the last move: the computer is to move after a win.
-  const int side = pad->SideToMove();
-  data->m_tagOfflineSetting.m_bIsAI[static_cast<size_t>(side)] = c.playerWins;
-  data->m_tagOfflineSetting.m_bIsAI[static_cast<size_t>(1 - side)] = !c.playerWins;
 
-  if (c.resigned) {
-    Tap("renshu");
-    ASSERT_TRUE(ui->Tips_UI);
-    Tap("BtnSure");
-    EXPECT_FALSE(ui->Tips_UI);
-  } else {
-    ui->RunAnimation(static_cast<int>(c.playerWins ? enumAniIndex::Win : enumAniIndex::Loss));
+  switch (c.end) {
+    case End::Won:
+    case End::Lost:
+      DecideByMate(won);
+      break;
+    case End::Resigned:
+      Tap("renshu");
+      ASSERT_TRUE(ui->Tips_UI);
+      Tap("BtnSure");
+      EXPECT_FALSE(ui->Tips_UI);
+      break;
+    case End::OutOfTime:
+      data->RankBeginingGame = true;  // the player's clock runs down
+      ASSERT_TRUE(WaitUntil([this] { return pad->GetGameover(); }));
+      break;
   }
   EXPECT_TRUE(pad->GetGameover());
   Wait(0.45);
@@ -167,7 +223,6 @@ TEST_P(RankResultTest, BooksScoreDanGoldAndExperience) {
   ASSERT_NE(go, nullptr);
   NewWinOrlose* panel = go->GetComponent<NewWinOrlose>();
 
-  EXPECT_FALSE(DefineData::Palyer_lose) << "the panel consumes the resignation";
   EXPECT_EQ(static_cast<int>(DefineData::GetGold), 1000 + c.goldGained);
   EXPECT_EQ(panel->PlayerCoinNumtext->text, std::to_string(c.goldGained));
   EXPECT_EQ(static_cast<int>(DefineData::GetPlayerExp), c.expGained);
@@ -176,25 +231,52 @@ TEST_P(RankResultTest, BooksScoreDanGoldAndExperience) {
   EXPECT_FLOAT_EQ(static_cast<float>(DefineData::GetPlayerScore), c.scoreAfter);
   EXPECT_EQ(DefineData::GetPlayerRankDan.Get(), c.danStored);
   EXPECT_TRUE(panel->PlayerDanObj->activeSelf());
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 1);
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankWin), c.playerWins && !c.resigned ? 1 : 0);
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), c.playerWins && !c.resigned ? 0 : 1);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 1) << "decided, so played";
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankWin), won ? 1 : 0);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), won ? 0 : 1);
   EXPECT_FALSE(data->RankBeginingGame);
+  const auto kept = KeptGames();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].PlayerWon(), won);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranked, RankResultTest,
-    testing::Values(RankCase{"LossAtZeroStaysZero", 0, false, false, 12, 160, "-10", "0/20", 0,
-                             "业余三级", 80},
-                    RankCase{"WinCrossingTheBoundKeepsTheOldDan", 15, true, false, 7, 270, "+10",
-                             "25/20", 25, "业余三级", 200},
-                    RankCase{"WinAtTheSecondDan", 25, true, false, 16, 360, "+10", "35/50", 35,
-                             "业余二级", 200},
-                    RankCase{"WinAtTheTopOfMaster", 2990, true, false, 16, 360, "+30", "3020/3000",
-                             3020, "大师", 200},
-                    RankCase{"ResignationPaysNothingAndCosts", 25, false, true, 16, 0, "-10",
-                             "15/50", 15, "业余二级", 0}),
+    testing::Values(
+        RankCase{"LossAtZeroStaysZero", 0, End::Lost, 12, 160, "-10", "0/20", 0, "业余三级", 80},
+        RankCase{"WinCrossingTheBoundKeepsTheOldDan", 15, End::Won, 7, 270, "+10", "25/20", 25,
+                 "业余三级", 200},
+        RankCase{"WinAtTheSecondDan", 25, End::Won, 16, 360, "+10", "35/50", 35, "业余二级", 200},
+        RankCase{"WinAtTheTopOfMaster", 2990, End::Won, 16, 360, "+30", "3020/3000", 3020, "大师",
+                 200},
+        RankCase{"ResignationPaysNothingAndCosts", 25, End::Resigned, 16, 0, "-10", "15/50", 15,
+                 "业余二级", 0},
+        // Letting the clock run out must not pay where resigning does not.
+        RankCase{"LossOnTimePaysNothingAndCosts", 25, End::OutOfTime, 12, 0, "-10", "15/50", 15,
+                 "业余二级", 0}),
     [](const testing::TestParamInfo<RankCase>& info) { return std::string(info.param.what); });
+
+// A matched game lost on time books what a resigned one books: a loss, no gold, no experience.
+TEST_F(ResultTest, MatchedGameLostOnTimePaysNothing) {
+  DefineData::GetGold = 1000;
+  DefineData::GetPlayerExp = 0;
+  Open(kMatch);
+  ASSERT_TRUE(WaitUntil([] { return DefineData::Ins()->MatchBeginingGame; }));
+  ASSERT_TRUE(WaitUntil([this] { return pad->GetGameover(); }, 120));
+  Wait(0.6);
+  GameObject* go = Find("NewWinOrLose");
+  ASSERT_NE(go, nullptr);
+  NewWinOrlose* panel = go->GetComponent<NewWinOrlose>();
+  EXPECT_EQ(panel->PlayerCoinNumtext->text, "0");
+  EXPECT_EQ(static_cast<int>(DefineData::GetGold), 1000);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerExp), 0);
+  EXPECT_EQ(panel->m_ExpText2->text, "+0");
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerMatchLose), 1);
+  const auto kept = KeptGames();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].ending, data::GameEnding::OutOfTime);
+  EXPECT_TRUE(kept[0].PlayerLost());
+}
 
 TEST_F(ResultTest, RankedPanelRevealsItsLinesOnSchedule) {
   Open(kRank);
@@ -211,11 +293,43 @@ TEST_F(ResultTest, RankedPanelRevealsItsLinesOnSchedule) {
   EXPECT_FALSE(panel->CloseBtnImage->activeSelf());
   Wait(0.2);
   EXPECT_TRUE(panel->CloseBtnImage->activeSelf());
-  EXPECT_EQ(panel->BattleTimesText->text, "对局时长            00:01:15");
+  EXPECT_EQ(panel->BattleTimesText->text, "对局时长");
+  EXPECT_EQ(TextOn(panel->BattleTimesText->transform()->Find("Value")->gameObject()), "00:01:15");
   EXPECT_FALSE(panel->ComputerLastPicesText->gameObject()->activeSelf());
   Wait(0.6);
-  EXPECT_EQ(panel->ComputerLastPicesText->text, "对手剩余棋子            16");
+  EXPECT_EQ(panel->ComputerLastPicesText->text, "对手剩余棋子");
+  EXPECT_EQ(TextOn(panel->ComputerLastPicesText->transform()->Find("Value")->gameObject()), "16");
   EXPECT_EQ(panel->m_ExpText2->text, "+80");
+}
+
+// On a phone's screen and a tall one: the four values stand in one column, right of the longest
+// label, and the 复盘 button and the invitation to tap are apart, both under the numbers panel.
+TEST_F(ResultTest, RankedPanelLinesUpItsValuesAndKeepsItsButtonsApart) {
+  for (plat::Vec2 size : {plat::Vec2{540, 960}, plat::Vec2{540, 1170}}) {
+    SCOPED_TRACE(size.y);
+    app.SetScreenSize(size);
+    Open(kRank);
+    ASSERT_TRUE(WaitIdle());
+    DecideByMate(false);
+    Wait(3);
+    NewWinOrlose* panel = Find("NewWinOrLose")->GetComponent<NewWinOrlose>();
+    const plat::Rect longest = panel->ComputerLastPicesText->transform()->ScreenRect();
+    float labelEnd = 0;
+    for (plat::Text* line :
+         {panel->BattleTimesText.get(), panel->PlayerRoundText.get(),
+          panel->PlayerLastPieceText.get(), panel->ComputerLastPicesText.get()}) {
+      const plat::Rect value = line->transform()->Find("Value")->ScreenRect();
+      EXPECT_EQ(value.x, longest.x + 160) << line->text;
+      labelEnd = std::max(labelEnd, line->transform()->ScreenRect().x + line->PreferredSize().x);
+    }
+    EXPECT_LT(labelEnd, longest.x + 160) << "the longest label ends before the values";
+    const plat::Rect review = panel->ReviewBtn->transform()->ScreenRect();
+    const plat::Rect invite = panel->OnClickText->transform()->ScreenRect();
+    const plat::Rect numbers = panel->SHelli4->transform()->ScreenRect();
+    EXPECT_GE(review.y, numbers.y + numbers.h) << "复盘 under the numbers";
+    EXPECT_GE(invite.y, review.y + review.h) << "the invitation under 复盘, clear of it";
+    EXPECT_LE(invite.y + invite.h, size.y) << "and on the screen";
+  }
 }
 
 TEST_F(ResultTest, MatchedGameCountsItsNumberAndWins) {
@@ -238,14 +352,10 @@ TEST_F(ResultTest, MatchedGameCountsItsNumberAndWins) {
 
 TEST_F(ResultTest, MatchedGameBeginsOnceTheOpponentIsFound) {
   DefineData::GetPlayerName = std::string("棋友1688");
-  Open(kMatch);
+  GameMatchPanel* panel = OpenMatchFoundAt(55);
+  ASSERT_NE(panel, nullptr) << "the table opens the matchmaking panel";
   DefineData* data = DefineData::Ins();
-  GameObject* go = Find("GameMatchPanel");
-  ASSERT_NE(go, nullptr) << "the table opens the matchmaking panel";
-  GameMatchPanel* panel = go->GetComponent<GameMatchPanel>();
-  if (panel->IsStart) GTEST_SKIP() << "found in the first frame; see the test of that case";
-  EXPECT_GE(panel->Randtimes, 50);
-  EXPECT_LE(panel->Randtimes, 60);
+  EXPECT_FALSE(panel->IsStart) << "still searching";
   EXPECT_EQ(panel->PlayerNameText->text, "棋友1688");
   EXPECT_EQ(panel->ComputerNameText->text, "...");
   EXPECT_EQ(panel->ComputerHeadImage->sprite, "Head/computerHead");
@@ -285,16 +395,8 @@ TEST_F(ResultTest, MatchedGameBeginsOnceTheOpponentIsFound) {
 TEST_F(ResultTest, MatchedOpponentFoundInTheFirstFrameStillOpensTheDoors) {
   // A search that ends at 60 on the countdown finds the opponent in the panel's first frame,
   // before the animation has had its own start.
-  GameMatchPanel* panel = nullptr;
-  for (uint64_t seed = 1; seed < 400; ++seed) {
-    plat::Random::InitState(seed);
-    Open(kMatch);
-    GameObject* go = Find("GameMatchPanel");
-    ASSERT_NE(go, nullptr);
-    panel = go->GetComponent<GameMatchPanel>();
-    if (panel->Randtimes == 60) break;
-  }
-  ASSERT_EQ(panel->Randtimes, 60) << "no seed gave a search of 0 s";
+  GameMatchPanel* panel = OpenMatchFoundAt(60);
+  ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->IsStart) << "found in the first frame";
   DefineData* data = DefineData::Ins();
   ASSERT_TRUE(WaitUntil([&] { return data->MatchBeginingGame; }, 5))
@@ -308,14 +410,16 @@ TEST_F(ResultTest, CancellingTheMatchmakingLeadsBackWithoutAGame) {
   menuLoaded = false;
   plat::SceneManager::Register("Scenes/MenuScene", [](plat::Scene&) { menuLoaded = true; });
   const int matchNums = DefineData::MatchNums;
-  Open(kMatch);
-  GameMatchPanel* panel = Find("GameMatchPanel")->GetComponent<GameMatchPanel>();
-  if (panel->IsStart) GTEST_SKIP() << "found in the first frame: nothing to cancel";
+  GameMatchPanel* panel = OpenMatchFoundAt(52);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->IsStart);
   Tap(panel->Cannel.get());
   Wait(0.7);
   EXPECT_TRUE(menuLoaded) << "the table fades out to the menu";
   EXPECT_FALSE(DefineData::Ins() && DefineData::Ins()->MatchBeginingGame);
   EXPECT_EQ(static_cast<int>(DefineData::MatchNums), matchNums) << "no matched game was played";
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerMatchNum), 0) << "nor counted";
+  EXPECT_TRUE(KeptGames().empty());
 }
 
 TEST_F(ResultTest, RankedDrawUsesTheOlderPanelAndKeepsTheScore) {
@@ -372,6 +476,19 @@ TEST_F(ResultTest, RankedClockGivesSixtySecondsAMoveAndLosesAtZero) {
   EXPECT_EQ(ui->Player1CoungDowntime, 0);
   EXPECT_TRUE(Logged(pad->m_nMyColor == 0 ? "超时 红输" : "超时 黑输"));
   EXPECT_FALSE(DefineData::Ins()->RankBeginingGame);
+  // Kept at the moment the clock ran out, with the clocks as they stood.
+  auto kept = KeptGames();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].ending, data::GameEnding::OutOfTime);
+  EXPECT_TRUE(kept[0].PlayerLost());
+  EXPECT_EQ(kept[0].playerClock, 0);
+  EXPECT_EQ(kept[0].opponentClock, 60);
+  EXPECT_EQ(kept[0].mode, kRank);
+  // The made-up opponent, as the table presented it.
+  const bool playerRed = pad->m_nMyColor == 0;
+  EXPECT_EQ(playerRed ? kept[0].red : kept[0].black, "玩家");
+  EXPECT_EQ(playerRed ? kept[0].black : kept[0].red,
+            DefineData::s_romedUserid.empty() ? "对手" : DefineData::s_romedUserid);
   Wait(0.6);
   ASSERT_NE(Find("NewWinOrLose"), nullptr);
   EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), 1);
@@ -413,7 +530,30 @@ TEST_F(ResultTest, ClosingTheResignDialogGoesOn) {
   EXPECT_FALSE(ui->Tips_UI);
   EXPECT_EQ(Find("Tips(Clone)"), nullptr);
   EXPECT_FALSE(pad->GetGameover());
-  EXPECT_FALSE(DefineData::Palyer_lose);
+  EXPECT_EQ(game_end::Finished(), nullptr) << "nothing decided";
+  EXPECT_TRUE(KeptGames().empty());
+}
+
+// The clock runs out while the resign question is open: the game is lost on time, and a yes given
+// then decides nothing more (no second result, no second game kept).
+TEST_F(ResultTest, AYesToResignAfterTheClockRanOutDecidesNothingMore) {
+  Open(kRank);
+  ASSERT_TRUE(WaitIdle());
+  DefineData::Ins()->RankBeginingGame = true;
+  Tap("renshu");
+  ASSERT_TRUE(WaitUntil([this] { return pad->GetGameover(); }));
+  Tap("BtnSure");
+  EXPECT_EQ(Find("Tips(Clone)"), nullptr) << "the question closes";
+  EXPECT_FALSE(ui->Tips_UI);
+  Wait(1);
+  int panels = 0;
+  for (int i = 0; i < ui->PublicPanelObj->childCount(); ++i)
+    if (ui->PublicPanelObj->child(i)->GetComponent<NewWinOrlose>()) ++panels;
+  EXPECT_EQ(panels, 1);
+  const auto kept = KeptGames();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].ending, data::GameEnding::OutOfTime);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), 1);
 }
 
 // The computer's search, held by the test after its first depth until the test lets it go on.
@@ -457,6 +597,19 @@ TEST_F(ResultTest, ResigningWhileTheComputerThinksDropsItsReply) {
     Tap("renshu");
     Tap("BtnSure");
     ASSERT_TRUE(pad->GetGameover());
+    // Kept at once, whatever the search is doing: the game on the board, without the reply.
+    if (!held) {
+      EXPECT_TRUE(pad->IsSearching()) << "the search still runs";
+    }
+    const auto kept = KeptGames();
+    ASSERT_EQ(static_cast<int>(kept.size()), losses + 1);
+    EXPECT_EQ(kept[0].ending, data::GameEnding::Resigned);
+    EXPECT_TRUE(kept[0].PlayerLost());
+    EXPECT_EQ(kept[0].reason, pad->m_nMyColor == 0 ? "红方认输，黑方胜" : "黑方认输，红方胜");
+    const std::string mine = pad->m_nMyColor == 0 ? "h3e3" : "h8e8";
+    EXPECT_EQ(kept[0].moves.size() - kept[0].moves.rfind(mine), mine.size())
+        << "the player's move is the last one kept: " << kept[0].moves;
+    EXPECT_EQ(kept[0].playerClock, 60) << "the player moved in time";
     g_searchMayGoOn = true;
     ASSERT_TRUE(WaitUntil([this] { return !pad->IsSearching(); }));
     Wait(2);
@@ -473,45 +626,58 @@ TEST_F(ResultTest, ResigningWhileTheComputerThinksDropsItsReply) {
 
 // ---- games against the computer: the older panel's booking ----
 
-// Every game against the computer is counted when it starts, whatever starts it, so that the
-// booked results never outnumber the games.
-TEST_F(ResultTest, EveryGameAgainstTheComputerIsCountedAsItStarts) {
-  auto winAndOpenThePanel = [this]() -> WinOrLoss* {
-    DefineData* data = DefineData::Ins();
-    const int side = pad->SideToMove();  // the computer is to move: the player has won
-    data->m_tagOfflineSetting.m_bIsAI[static_cast<size_t>(side)] = true;
-    data->m_tagOfflineSetting.m_bIsAI[static_cast<size_t>(1 - side)] = false;
-    ui->RunAnimation(static_cast<int>(enumAniIndex::RedWin));
-    Wait(0.7);
-    GameObject* go = Find("WinOrLoss(Clone)");
-    return go ? go->GetComponent<WinOrLoss>() : nullptr;
-  };
+// A game counts once its first move is made, whatever set it up (the level menu's start after
+// "Again", a restart): one won and two restarted before a move is a win rate of 100 %, and the
+// computer's opening move counts the game it opens.
+TEST_F(ResultTest, AGameCountsOnceItsFirstMoveIsMade) {
   auto games = [] { return static_cast<int>(DefineData::GetPlayerbattleAINum); };
-
   Open(static_cast<int>(Mode::FIGHT_MODE_DuiYiAI));
-  EXPECT_EQ(games(), 0) << "the level menu is no game yet";
   Tap("OnClickStart");
   ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(games(), 0) << "no move yet";
+  TapMove("h3", "e3");
+  EXPECT_EQ(games(), 1) << "the player's first move";
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(games(), 1) << "counted once";
+  DecideByMate(true);
+  Wait(0.7);
+  GameObject* go = Find("WinOrLoss(Clone)");
+  ASSERT_NE(go, nullptr);
+
+  // "Again" and a new game, restarted twice before anything is moved.
+  Tap(go->GetComponent<WinOrLoss>()->NextBtn.get());
+  Tap("OnClickStart");
+  ASSERT_TRUE(WaitIdle());
+  for (int i = 0; i < 2; ++i) {
+    Tap("restart");
+    Tap("BtnSure");
+    ASSERT_TRUE(WaitIdle());
+  }
   EXPECT_EQ(games(), 1);
-  WinOrLoss* panel = winAndOpenThePanel();
-  ASSERT_NE(panel, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(DefineData::GetPlayerBattleAIWinRate), 100);
 
-  // "Again", then the level menu's start.
-  Tap(panel->NextBtn.get());
-  ASSERT_TRUE(ui->AILevelPanel->activeSelf());
-  Tap("OnClickStart");
-  ASSERT_TRUE(WaitIdle());
+  // With Black the computer opens, and its move counts the game.
+  DefineData::mColor = 0;
+  pad->Restart();
+  ASSERT_TRUE(WaitUntil([this] { return pad->HistoryCount() == 2 && Idle(); }));
   EXPECT_EQ(games(), 2);
+}
 
-  // That game is restarted from the menu and the new one won.
-  Tap("restart");
-  Tap("BtnSure");
+// A ranked game given up before any move is still counted: the booked results never outnumber
+// the games.
+TEST_F(ResultTest, AGameDecidedBeforeAnyMoveIsCounted) {
+  Open(kRank);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(games(), 3);
-  ASSERT_NE(winAndOpenThePanel(), nullptr);
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerBattleAIWin), 2);
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerBattleAILose), 0);
-  EXPECT_FLOAT_EQ(static_cast<float>(DefineData::GetPlayerBattleAIWinRate), 200.0f / 3);
+  const int before = DefineData::GetPlayerRankNum;
+  if (pad->HistoryCount() == 1) {
+    EXPECT_EQ(before, 0) << "the player has red and has not moved";
+  }
+  Tap("renshu");
+  Tap("BtnSure");
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 1);
+  Wait(0.6);
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankLose), 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(DefineData::GetPlayerRankWinRate), 0);
 }
 
 TEST_F(ResultTest, MatingTheComputerBooksTheWinAndOffersAnotherGame) {
@@ -544,7 +710,7 @@ TEST_F(ResultTest, MatingTheComputerBooksTheWinAndOffersAnotherGame) {
   EXPECT_EQ(ui_test::Dll().ucpcSquares(ui_test::Sq("b3")), 13);
 }
 
-TEST_F(ResultTest, AIGameBooksWinOrLossByTheSideToMove) {
+TEST_F(ResultTest, AIGameBooksTheFinishedGamesResult) {
   for (bool playerWon : {true, false}) {
     SCOPED_TRACE(playerWon ? "won" : "lost");
     DefineData::GetPlayerbattleAINum = 0;
@@ -553,17 +719,18 @@ TEST_F(ResultTest, AIGameBooksWinOrLossByTheSideToMove) {
     Open(static_cast<int>(Mode::FIGHT_MODE_DuiYiAI));
     Tap("OnClickStart");
     ASSERT_TRUE(WaitIdle());
-    DefineData* data = DefineData::Ins();
-    data->m_tagOfflineSetting.m_bIsAI[0] = playerWon;  // red to move: the computer's turn
-    data->m_tagOfflineSetting.m_bIsAI[1] = !playerWon;
-    ui->RunAnimation(static_cast<int>(enumAniIndex::RedWin));
+    // Red (the player) has won or lost, whoever is to move.
+    game_end::Finish(playerWon ? 1 : 3, data::GameEnding::Mate, "测试");
+    ui->RunAnimation(static_cast<int>(playerWon ? enumAniIndex::RedWin : enumAniIndex::BlackWin));
     Wait(0.7);
     GameObject* go = Find("WinOrLoss(Clone)");
     ASSERT_NE(go, nullptr);
     WinOrLoss* panel = go->GetComponent<WinOrLoss>();
-    EXPECT_EQ(panel->PadImageTitle->sprite, "Result/redwin");
+    EXPECT_EQ(panel->PadImageTitle->sprite, playerWon ? "Result/redwin" : "Result/blackwin");
     EXPECT_EQ(panel->NextBtn->name, "Again");
     EXPECT_EQ(TextOn(panel->NextBtn.get()), "再来一局");
+    ASSERT_FALSE(KeptGames().empty());
+    EXPECT_EQ(KeptGames()[0].black, "电脑（初级）") << "the computer and its level";
     EXPECT_EQ(static_cast<int>(DefineData::GetPlayerBattleAIWin), playerWon ? 1 : 0);
     EXPECT_EQ(static_cast<int>(DefineData::GetPlayerBattleAILose), playerWon ? 0 : 1);
     EXPECT_FLOAT_EQ(static_cast<float>(DefineData::GetPlayerBattleAIWinRate), playerWon ? 100 : 0);

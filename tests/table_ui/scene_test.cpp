@@ -18,6 +18,7 @@ constexpr int kAI = static_cast<int>(Mode::FIGHT_MODE_DuiYiAI);
 constexpr int kDouble = static_cast<int>(Mode::FIGHT_MODE_DuiYiDouble);
 constexpr int kCanJu = static_cast<int>(Mode::FIGHT_MODE_CanJu);
 constexpr int kRank = static_cast<int>(Mode::FIGHT_MODE_RANK);
+constexpr int kMatch = static_cast<int>(Mode::FIGHT_MODE_MATCH);
 
 class GameSceneTest : public TableUiTest {
  public:
@@ -168,12 +169,44 @@ TEST_F(GameSceneTest, RankedHeadPanelsShowBothPlayers) {
   EXPECT_EQ(text("HeadPanel/HeadPanelPlayer2/text_2"), "业余二级 " + DefineData::s_romedUserid);
   EXPECT_EQ(DefineData::s_romedUserid.rfind("玩家[", 0), 0u);
   EXPECT_EQ(sprite("HeadPanel/HeadPanelPlayer2/payer_2"), "Head/" + DefineData::Ins()->Randheadid);
-  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 1)
-      << "a ranked game is counted as it opens";
+  EXPECT_EQ(static_cast<int>(DefineData::GetPlayerRankNum), 0)
+      << "a ranked game is counted at its first move, not as it opens";
   // The interface moved for the head panels: the board up by 60, the title to the left.
   EXPECT_EQ(Find("Pad")->transform()->localPosition().y, 60);
   EXPECT_EQ(ui->Titles->transform()->localPosition().x, -194);
   ASSERT_TRUE(WaitIdle());
+}
+
+// The made-up opponent never wears the player's own picture (nor an empty one): when the drawn
+// head is the player's or missing, another is drawn and kept for the matchmaking panel too.
+TEST_F(GameSceneTest, MadeUpOpponentWearsAHeadOfItsOwn) {
+  struct Case {
+    int mode;
+    const char* drawn;
+  };
+  const Case cases[] = {{kRank, "4"}, {kMatch, "4"}, {kRank, "99"}, {kRank, "7"}};
+  // The definitions kept from the menu, which drew the head before the table opened.
+  GameObject* kept = GameObject::Create("KeptManagers");
+  plat::DontDestroyOnLoad(kept);
+  kept->AddComponent<DefineData>();
+  app.Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + c.drawn);
+    DefineData::GetPlayerUserHead = std::string("4");
+    DefineData::Ins()->Randheadid = c.drawn;
+    Open(c.mode);
+    const std::string shown =
+        AtPath("HeadPanel/HeadPanelPlayer2/payer_2")->GetComponent<plat::Image>()->sprite;
+    EXPECT_NE(shown, "Head/4") << "the player's own head";
+    EXPECT_NE(shown, "") << "no head at all";
+    EXPECT_EQ(shown, DefineData::Ins()->GetSomeOneHeadImage()) << "kept in Randheadid";
+    if (std::string(c.drawn) == "7") {
+      EXPECT_EQ(shown, "Head/7") << "a head of its own is kept";
+    }
+    ASSERT_TRUE(WaitIdle());
+  }
+  plat::Destroy(kept);
+  app.Frame();
 }
 
 TEST_F(GameSceneTest, BoardSkinFollowsTheStoredChoice) {
@@ -201,28 +234,33 @@ TEST_F(GameSceneTest, PropCountsOrVideoMarks) {
   EXPECT_EQ(ui->GoldNum->text, "250");
 }
 
-TEST(CamreaControllerTest, KeepsNineBySixteen) {
+// The camera gives the whole screen to the table's canvas on every shape (a viewport of the 9:16
+// frame would clip it into bars), while it still works out where that frame lies.
+TEST(CamreaControllerTest, GivesTheWholeScreenAndKnowsTheNineBySixteenFrame) {
   struct Case {
     plat::Vec2 screen;
-    plat::Camera::ViewRect rect;
+    float rectwidth, rectHight;
   };
   const Case cases[] = {
-      {{1080, 1920}, {0, 0, 1, 1}},
-      {{1200, 1920}, {0.05f, 0, 0.9f, 1}},              // wider: pillar-boxed
-      {{1080, 2400}, {-0.125f, 0, 1.25f, 1}},           // narrower: cut at both sides
-      {{1920, 1080}, {0, -1.0802469f, 1, 3.1604938f}},  // landscape
+      {{1080, 1920}, 1, 1},
+      {{1200, 1920}, 0.9f, 1.1111111f},        // wider than 9:16
+      {{1080, 2400}, 1.25f, 0.8f},             // narrower
+      {{1920, 1080}, 0.3164062f, 3.1604938f},  // landscape
   };
   for (const Case& c : cases) {
     plat::Application app;
     app.SetScreenSize(c.screen);
     GameObject* cam = GameObject::Create("Main Camera");
     plat::Camera* camera = cam->AddComponent<plat::Camera>();
-    cam->AddComponent<CamreaController>();
+    auto* controller = cam->AddComponent<CamreaController>();
     app.Frame();
-    EXPECT_NEAR(camera->rect.x, c.rect.x, 1e-4) << c.screen.x << "x" << c.screen.y;
-    EXPECT_NEAR(camera->rect.y, c.rect.y, 1e-4);
-    EXPECT_NEAR(camera->rect.width, c.rect.width, 1e-4);
-    EXPECT_NEAR(camera->rect.height, c.rect.height, 1e-4);
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    EXPECT_NEAR(camera->rect.x, 0, 1e-4);
+    EXPECT_NEAR(camera->rect.y, 0, 1e-4);
+    EXPECT_NEAR(camera->rect.width, 1, 1e-4);
+    EXPECT_NEAR(camera->rect.height, 1, 1e-4);
+    EXPECT_NEAR(controller->rectwidth, c.rectwidth, 1e-4);
+    EXPECT_NEAR(controller->rectHight, c.rectHight, 1e-4);
   }
 }
 

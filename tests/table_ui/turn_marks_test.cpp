@@ -1,6 +1,7 @@
-// Where the turn marks stand on the real table, at the three screen shapes: the two-player
-// plaques and the computer's thinking notice lie on the screen, off the board (so off its river
-// text) and clear of the title, the gold count, the head panels and the menu.
+// Where the turn marks stand on the real table, at the screen shapes of phones, a tablet and a
+// resized window: the two-player plaques and the computer's thinking notice lie on the screen,
+// off the board (so off its river text) and clear of the title, the gold count, the head panels
+// and the menu. In ranked games the notice speaks of the matched player, not the computer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,10 +40,15 @@ class TurnMarksLayoutTest : public TableUiTest {
     for (GameObject* g : others)
       EXPECT_FALSE(Overlap(r, g->transform()->ScreenRect())) << "covers " << g->name;
   }
+  std::string NoticeText() {
+    GameObject* notice = Find("ThinkingNotice");
+    return notice ? notice->GetComponentInChildren<plat::Text>()->text : "<none>";
+  }
 };
 
 TEST_F(TurnMarksLayoutTest, MarksKeepOffTheBoardAndThePanelsOnEveryShape) {
-  for (plat::Vec2 size : {plat::Vec2{540, 960}, plat::Vec2{540, 1170}, plat::Vec2{768, 1024}}) {
+  for (plat::Vec2 size : {plat::Vec2{540, 960}, plat::Vec2{540, 1170}, plat::Vec2{768, 1024},
+                          plat::Vec2{700, 1000}}) {
     const std::string shape =
         std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
     app.SetScreenSize(size);
@@ -62,6 +68,7 @@ TEST_F(TurnMarksLayoutTest, MarksKeepOffTheBoardAndThePanelsOnEveryShape) {
     Wait(0.8);
     ASSERT_TRUE(pad->IsComputerThinking());
     CheckMark(shape + "_ai_thinking", "ThinkingNotice");
+    EXPECT_EQ(NoticeText(), "电脑正在思考");
     ASSERT_TRUE(WaitIdle());
 
     // Ranked: drawn again until the computer has Red and opens, beside the opponent's panel.
@@ -74,6 +81,7 @@ TEST_F(TurnMarksLayoutTest, MarksKeepOffTheBoardAndThePanelsOnEveryShape) {
     Wait(0.3);
     ASSERT_TRUE(pad->IsComputerThinking());
     CheckMark(shape + "_ranked_thinking", "ThinkingNotice");
+    EXPECT_EQ(NoticeText(), "对方思考中") << "the rules promise a fellow player";
     ASSERT_TRUE(WaitIdle());
   }
 }

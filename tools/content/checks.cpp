@@ -5,6 +5,7 @@
 #include "engine/encoding.h"
 #include "engine/notation.h"
 #include "engine/position.h"
+#include "engine/position_check.h"
 
 namespace content {
 namespace {
@@ -137,24 +138,23 @@ CertificateCheck CheckCertificate(const std::string& fen, std::string_view certi
 }
 
 std::string CheckPuzzleStart(const std::string& fen) {
+  // The game's own answer to whether this is a position at all, then what a puzzle needs.
+  if (const xq::PositionCheck check = xq::CheckPosition(fen); !check.ok()) return check.text;
   xq::Chalgorithm& e = SetUp(fen);
   std::string board = fen.substr(0, fen.find(' '));
   std::string loaded = e.ToFEN();
   if (loaded.substr(0, loaded.find(' ')) != board) return "the engine reads " + loaded;
   if (e.getsdPlayer() != 0) return "Black to move";
-  if (!e.HasSingleKing(0) || !e.HasSingleKing(1)) return "a king is missing";
   if (e.IsMate()) return "Red has no move";
-  e.ChangeSide();
-  bool blackInCheck = e.Checked();
-  e.ChangeSide();
-  if (blackInCheck) return "Black is in check";
   return "";
 }
 
 std::string ReplayRecord(const std::string& fen, const std::vector<std::string>& iccs,
                          std::vector<std::string>& names) {
-  xq::Chalgorithm& e = SetUp(fen);
   names.clear();
+  if (const xq::PositionCheck check = xq::CheckPosition(fen); !check.ok())
+    return "start position: " + check.text;
+  xq::Chalgorithm& e = SetUp(fen);
   uint8_t squares[256];
   for (size_t i = 0; i < iccs.size(); ++i) {
     int mv = xq::notation::IccsToMove(iccs[i]);

@@ -34,12 +34,14 @@ struct CertificateCheck {
 // without a capture) or when a line needs more than kMaxMateMoves.
 CertificateCheck CheckCertificate(const std::string& fen, std::string_view certificate);
 
-// The start position of a puzzle as the game loads it: the engine takes every piece of the
-// text (its own text of the board is the same), Red is to move and has a move, Black's king is
-// not attacked. Empty when all holds, else what failed.
+// The start position of a puzzle as the game loads it: a position by the engine's one check
+// (engine/position_check.h: pieces of each kind, their points, both kings, kings not facing,
+// Black's king not attacked), the engine takes every piece of the text (its own text of the
+// board is the same), Red is to move and has a move. Empty when all holds, else what failed.
 std::string CheckPuzzleStart(const std::string& fen);
 
-// A record replayed on the engine: every move legal in turn. Gives the Chinese names through
+// A record replayed on the engine: its start a position by the engine's one check, every move
+// legal in turn. Gives the Chinese names through
 // `names` and an empty text, or the reason the record cannot be replayed.
 std::string ReplayRecord(const std::string& fen, const std::vector<std::string>& iccs,
                          std::vector<std::string>& names);

@@ -149,7 +149,11 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
         "were played, their number in the book or the book's other name for them, whichever "
         "tells them apart. Full-width digits in titles are made ASCII; characters the sources "
         "lost (private-use characters, the placeholders \"囗\" and \"？\") are dropped, and a "
-        "player whose name has one is left out of the title.\n\n"
+        "player whose name has one is left out of the title. A source's file number at the "
+        "end of a title (\"列炮破敛炮018\") becomes the book's numbering (\"第18局 "
+        "列炮破敛炮\"), and each category lists its games in their books' order: by volume, "
+        "chapter and game number, numbers by value (\"第二局\" before \"第三局\", 上卷 before "
+        "中卷).\n\n"
      << "| c_id | Category | Collections (records) |\n|---|---|---|\n";
   for (const RecordTable::Category& category : records.categories) {
     md << "| " << category.cid << " | " << category.name << " | ";

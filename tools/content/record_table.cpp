@@ -31,6 +31,7 @@ std::string RecordName(const RecordSource& r) {
     // A bare number: the file name carries the title ("66.弃车攻杀马炮称雄.XQF").
     name = RepairText(WithoutListNumber(Collapse(fs::path(r.file).stem().string())));
   }
+  name = BookNumbering(name);
   // A player whose name the source lost in part ("刘囗？如") is left out rather than guessed.
   if ((kMasters.count(r.collection) || r.collection == "象棋实战短局精选") && !r.red.empty() &&
       !r.black.empty() && !HasDamage(r.red) && !HasDamage(r.black)) {
@@ -43,6 +44,10 @@ std::string RecordName(const RecordSource& r) {
 struct Row {
   const RecordSource* source = nullptr;
   std::string name, qiju, step, notes;
+  // Where it stands: the part of its category's plan, its collection's place in that part, and
+  // its place in its book.
+  size_t part = 0, collection = 0;
+  std::vector<BookPiece> order;
 };
 
 // "第04局贾题韬…" → 4, "025-唐瑞人先负曾展鸿" → 25: the game's number in its book, 0 for none.
@@ -198,7 +203,11 @@ bool BuildRecordTable(const std::string& sourceDir, const std::set<std::string>&
     const Plan& plan =
         *std::find_if(plans.begin(), plans.end(), [&](const Plan& p) { return p.cid == cid; });
     std::vector<Row>& rows = rowsOf[cid];
-    for (const auto& [list, most] : plan.parts) {
+    for (size_t part = 0; part < plan.parts.size(); ++part) {
+      const auto& [list, most] = plan.parts[part];
+      std::map<std::string, size_t> collectionRank;
+      for (const RecordSource* r : list)
+        collectionRank.emplace(r->collection, collectionRank.size());
       size_t taken = 0;
       for (const RecordSource* r : list) {
         if (taken >= most) break;
@@ -232,13 +241,21 @@ bool BuildRecordTable(const std::string& sourceDir, const std::set<std::string>&
         // The table's move strip splits at "]" and leaves out the last two pieces, so one more
         // "]" lets it show the last move too.
         notes += "]";
-        rows.push_back(Row{r, RecordName(*r), board + side, step, notes});
+        rows.push_back(Row{r, RecordName(*r), board + side, step, notes, part,
+                           collectionRank[r->collection], BookOrderKey(r->file, r->collection)});
         usedFiles.insert(r->file);
         usedGames.insert(board + side + "|" + step);
         ++taken;
       }
     }
     DistinctNames(rows);
+    // A category lists its games as their books do ("第二局" before "第三局", 上卷 before 中卷).
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+      if (a.part != b.part) return a.part < b.part;
+      if (a.collection != b.collection) return a.collection < b.collection;
+      return std::lexicographical_compare(a.order.begin(), a.order.end(), b.order.begin(),
+                                          b.order.end());
+    });
   }
 
   std::ostringstream table;

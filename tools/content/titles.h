@@ -13,6 +13,23 @@ std::string Collapse(const std::string& text);
 std::string WithoutListNumber(const std::string& title);
 // "竹香斋二集－第25局江村渔火" → "江村渔火", "震惊百里1" → "震惊百里": the bare classic title.
 std::string PuzzleTitle(const std::string& title);
+// "列炮破敛炮018" → "第18局 列炮破敛炮", "让先-顺炮直车破横车004" → "让先 第4局 顺炮直车破横车": a
+// source's trailing three-digit file number (the game's place in its book) written as the book
+// numbers its games. Titles without one stay as they are ("炮兵胜士象全2" keeps its variation).
+std::string BookNumbering(const std::string& title);
+
+// Where a record stands in its book, from its file's path and its collection's name: compared
+// piece by piece, numbers by value, so "第2局" comes before "第10局", "第三局" after "第二局",
+// "上卷" before "中卷" and "下卷", a trailing "005" before "018", and the chapters of
+// 自出洞来无敌手 ("“出”字 第一局") in the order of the title's characters.
+struct BookPiece {
+  bool number = false;
+  long value = 0;
+  std::string text;
+  bool operator<(const BookPiece& o) const;
+};
+std::vector<BookPiece> BookOrderKey(const std::string& file, const std::string& collection);
+
 // Characters a source wrote where it lost the real one: a private-use character (U+E000–U+F8FF),
 // the placeholder "囗" and a "？" standing for an unreadable character.
 bool HasDamage(const std::string& text);

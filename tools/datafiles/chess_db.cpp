@@ -9,6 +9,7 @@
 
 #include "data/csv_manager.h"
 #include "data/file_replace.h"
+#include "platform/services/files.h"
 
 namespace datafiles {
 namespace {
@@ -23,9 +24,12 @@ std::string TextOf(const json& value) {
 std::optional<std::vector<std::vector<std::string>>> ReadRows(
     const std::string& path, const std::vector<const char*>& members,
     const std::vector<const char*>& wholeNumbers, std::string* error) {
-  std::optional<std::string> text = data::ReadWholeFile(path, error);
-  if (!text) return std::nullopt;
-  json table = json::parse(*text, nullptr, false);
+  plat::FileRead text = plat::ReadFileBounded(path, 64 << 20);
+  if (!text.ok()) {
+    *error = text.reason;
+    return std::nullopt;
+  }
+  json table = json::parse(text.bytes, nullptr, false);
   if (table.is_discarded() || !table.is_object() || !table.contains("RECORDS") ||
       !table["RECORDS"].is_array()) {
     *error = "'" + path + "' is not a JSON object with a \"RECORDS\" array";

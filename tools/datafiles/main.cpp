@@ -20,6 +20,7 @@
 #include "data/file_replace.h"
 #include "data/settings.h"
 #include "platform/services/crypto.h"
+#include "platform/services/files.h"
 #include "tools/datafiles/chess_db.h"
 
 namespace {
@@ -58,8 +59,9 @@ std::optional<std::string> SettingOf(const nlohmann::json& settings, std::string
 int Encrypt(const std::string& plainPath, const std::string& settingsPath,
             const std::string& output) {
   std::string error;
-  std::optional<std::string> plain = data::ReadWholeFile(plainPath, &error);
-  if (!plain) return Fail(error);
+  const plat::FileRead plainFile = plat::ReadFileBounded(plainPath, 1 << 20);
+  if (!plainFile.ok()) return Fail(plainFile.reason);
+  const std::optional<std::string> plain = plainFile.bytes;
   // The game reads the table back as rows of three whole numbers and writes it back in one
   // form; the shipped table is in that form, so the first save changes nothing.
   const auto rows = CSVManager::ParseRows(*plain);
@@ -73,8 +75,9 @@ int Encrypt(const std::string& plainPath, const std::string& settingsPath,
   if (CSVManager::RowsText(rows) != *plain)
     return Fail(plainPath + " is not one row a line, each ended by a line break");
 
-  std::optional<std::string> settingsText = data::ReadWholeFile(settingsPath, &error);
-  if (!settingsText) return Fail(error);
+  const plat::FileRead settingsFile = plat::ReadFileBounded(settingsPath, 1 << 20);
+  if (!settingsFile.ok()) return Fail(settingsFile.reason);
+  const std::optional<std::string> settingsText = settingsFile.bytes;
   nlohmann::json settings = nlohmann::json::parse(*settingsText, nullptr, false);
   if (settings.is_discarded() || !settings.is_object())
     return Fail(settingsPath + " is not a JSON object");
