@@ -97,6 +97,8 @@ void Step(void* arg) {
     if (guiShown) g.gui->Frame(plat::Time::unscaledDeltaTime());
     g.window->Present();
     ++gFramesDrawn;
+    // The benchmarks' first frame: milliseconds from the page's navigation to the first picture.
+    if (gFramesDrawn == 1) EM_ASM({ Module['xqFirstFrameMs'] = performance.now(); });
   }
   if (std::chrono::duration<double>(Clock::now() - g.lastSave).count() >= kUnsavedAtMost) {
     g.lastSave = Clock::now();
