@@ -11,14 +11,22 @@
 //   games       {"count":N} rows in the games table
 //   dump [NAME] {"text":"..."} the object tree (the scripted driver's dump)
 //   log         {"lines":[...]} the last 200 log lines
+//   http GET|POST URL [MAX-BODY] [nofollow]
+//               starts a request through the game's HTTP client (a POST sends the form a=1,
+//               b="x y"): {"id":N}; the web HTTP tests use it, as the game's own requests reach
+//               no test server
+//   http-result N  {"done":false} or {"done":true,"result":..,"error":..,"status":..,
+//               "body":..,"date":..,"errorText":..}
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "data/game_archive.h"
@@ -27,6 +35,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/services/http.h"
 #include "platform/services/prefs.h"
 
 namespace {
@@ -72,6 +81,44 @@ plat::GameObject* FindActive(const std::string& path) {
   return nullptr;
 }
 
+std::map<int, plat::HttpRequest>& Requests() {
+  static std::map<int, plat::HttpRequest> requests;
+  return requests;
+}
+
+nlohmann::json StartRequest(const std::string& arg) {
+  std::istringstream words(arg);
+  std::string method, url, max, follow;
+  words >> method >> url >> max >> follow;
+  plat::HttpOptions options;
+  options.timeoutSeconds = 10;
+  if (!max.empty() && max != "-") options.maxBodyBytes = std::stoul(max);
+  options.followRedirects = follow != "nofollow";
+  plat::HttpClient& client = plat::HttpClient::Shared();
+  const int id = static_cast<int>(Requests().size()) + 1;
+  Requests()[id] = method == "POST"
+                       ? client.PostForm(url, {{"a", "1"}, {"b", "x y"}}, std::move(options))
+                       : client.Get(url, std::move(options));
+  return {{"id", id}};
+}
+
+nlohmann::json RequestResult(const std::string& arg) {
+  auto it = Requests().find(std::atoi(arg.c_str()));
+  if (it == Requests().end() || !it->second.IsDone()) return {{"done", false}};
+  const plat::HttpResponse& r = it->second.Response();
+  static const char* const kResults[] = {"InProgress", "Success", "ConnectionError",
+                                         "ProtocolError"};
+  static const char* const kErrors[] = {"None",   "Timeout", "Connect",  "Resolve",  "Aborted",
+                                        "BadUrl", "Tls",     "TooLarge", "Redirect", "Other"};
+  return {{"done", true},
+          {"result", kResults[static_cast<int>(r.result)]},
+          {"error", kErrors[static_cast<int>(r.error)]},
+          {"status", r.status},
+          {"body", r.body},
+          {"date", r.Header("Date").value_or("")},
+          {"errorText", r.errorText}};
+}
+
 nlohmann::json Answer(const std::string& command) {
   const size_t blank = command.find(' ');
   const std::string verb = command.substr(0, blank);
@@ -101,6 +148,8 @@ nlohmann::json Answer(const std::string& command) {
     std::lock_guard lock(gLinesMutex);
     return {{"lines", RecentLines()}};
   }
+  if (verb == "http") return StartRequest(arg);
+  if (verb == "http-result") return RequestResult(arg);
   return {{"error", "unknown probe '" + verb + "'"}};
 }
 

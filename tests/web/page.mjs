@@ -7,13 +7,13 @@ export const baseUrl = process.env.XQ_WEB_URL || 'http://127.0.0.1:8080/';
 export const bareUrl = process.env.XQ_WEB_BARE_URL || '';  // served without the isolation headers
 export const shotDir = process.env.XQ_WEB_SHOTS || 'build-web/shots';
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     // WebGL in software (no GPU on CI); sound may start without a gesture.
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required', '--disable-dev-shm-usage'],
+           '--autoplay-policy=no-user-gesture-required', '--disable-dev-shm-usage', ...extraArgs],
   });
 }
 
