@@ -12,6 +12,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <emscripten/threading.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -41,6 +44,10 @@ constexpr double kLongestPause = 0.1;
 // time, and at once when the page is hidden (pre.js calls xq_save_now).
 constexpr double kUnsavedAtMost = 1.0;
 
+// While nothing moves for a while, the loop waits on a timer instead of running every
+// animation frame; input on the page and a worker's result end that wait at once.
+constexpr double kTimerFrom = 0.034;  // two animation frames or longer
+
 std::atomic<bool> gWoken{false};  // a worker posted a result
 
 struct WebGame {
@@ -50,7 +57,22 @@ struct WebGame {
   Clock::time_point lastFrame = Clock::now();
   Clock::time_point lastSave = Clock::now();
   bool stopped = false;
+  int timerMs = 0;  // the loop's timer while it waits; 0: on the animation frame
 };
+
+WebGame* gGame = nullptr;
+
+// The next turn of the loop: the next animation frame, or a timer when nothing is due sooner.
+void ScheduleNext(WebGame& g, double wait) {
+  const int ms = wait >= kTimerFrom ? static_cast<int>(wait * 1000) : 0;
+  if (ms == g.timerMs) return;
+  g.timerMs = ms;
+  if (ms > 0) {
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, ms);
+  } else {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  }
+}
 
 // Counters the page's tests and benchmarks read (Module._xq_frames_run() and so on).
 long gFramesRun = 0;
@@ -85,7 +107,8 @@ void Step(void* arg) {
   const bool woken = gWoken.exchange(false);
   if (!hadInput && !woken && !guiShown && !g.window->redrawNeeded() && sinceLast < kLongestPause &&
       app.SecondsToNextFrame() > 0) {
-    return;  // nothing to do until a later animation frame
+    ScheduleNext(g, std::min(app.SecondsToNextFrame(), kLongestPause - sinceLast));
+    return;  // nothing to do until later
   }
   g.lastFrame = Clock::now();
   g.window->SetTextInput(app.wantsTextInput() || guiShown);
@@ -105,6 +128,14 @@ void Step(void* arg) {
     if (plat::PlayerPrefs::Store().HasUnsavedChanges()) plat::PlayerPrefs::Save();
   }
   EM_ASM({ Module['xqPersistCheck'](); });
+  ScheduleNext(g, guiShown || g.window->redrawNeeded()
+                      ? 0
+                      : std::min(app.SecondsToNextFrame(), kLongestPause));
+}
+
+// A turn of the loop now, outside its schedule (input on the page, a worker's result).
+void StepNow(void*) {
+  if (gGame && !gGame->stopped) Step(gGame);
 }
 
 }  // namespace
@@ -116,6 +147,11 @@ EMSCRIPTEN_KEEPALIVE long xq_frames_run() {
 }
 EMSCRIPTEN_KEEPALIVE long xq_frames_drawn() {
   return gFramesDrawn;
+}
+// Input reached the page (pre.js, after SDL's own handlers took it): the loop turns now
+// rather than at the end of its timer.
+EMSCRIPTEN_KEEPALIVE void xq_wake() {
+  if (gGame && gGame->timerMs > 0) StepNow(nullptr);
 }
 // The page is being hidden or left: what is unsaved is saved and copied to the browser's storage.
 EMSCRIPTEN_KEEPALIVE void xq_save_now() {
@@ -150,7 +186,12 @@ int main() {
     return 1;
   }
   game.gui = std::make_unique<plat::DebugGui>(*game.window);
-  game.app->time().dispatch().SetWakeHook([] { gWoken = true; });
+  gGame = &game;
+  // A worker's result: the main thread turns the loop at once when it waits on its timer.
+  game.app->time().dispatch().SetWakeHook([] {
+    gWoken = true;
+    emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_VI, StepNow, nullptr);
+  });
   plat::Application& app = *game.app;
   plat::Audio::SetClock([&app] { return app.time().clock().realtimeSinceStartupAsDouble(); });
 

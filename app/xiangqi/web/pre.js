@@ -96,6 +96,15 @@ document.addEventListener('visibilitychange', function () {
 });
 window.addEventListener('pagehide', saveNow);
 
+// Input ends the game loop's idle wait at once (web_main.cpp): after the event has reached SDL's
+// own handlers, so the loop finds it queued.
+['pointerdown', 'pointerup', 'pointermove', 'touchstart', 'touchmove', 'touchend', 'mousedown',
+ 'mouseup', 'mousemove', 'wheel', 'keydown', 'keyup', 'resize'].forEach(function (type) {
+  window.addEventListener(type, function () {
+    setTimeout(function () { if (Module['_xq_wake'] && runtimeInitialized) Module['_xq_wake'](); }, 0);
+  }, {passive: true});
+});
+
 // The clipboard the game reads (platform/services/system_native_web.cpp): what the player
 // pastes into the page, or what the browser lets us read when the page gets the focus.
 document.addEventListener('paste', function (e) {
