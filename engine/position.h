@@ -98,6 +98,16 @@ struct IterationInfo {
   int64_t elapsedMs;  // ticks since SearchMain began
 };
 
+// How one search is bounded. The game's searches keep the clock (the computer answers within
+// the hard limit) and the root's random spread (the computer varies its play); a review turns
+// both off and bounds by nodes instead, so the same position gets the same score on every
+// machine and in every run.
+struct SearchBounds {
+  bool clock = true;      // the soft and hard time limits of search.h
+  bool rootNoise = true;  // a little noise between root moves of about the same value
+  uint64_t maxNodes = 0;  // past this many nodes the search stops as at the hard limit; 0: none
+};
+
 class Chalgorithm {
  public:
   Chalgorithm();
@@ -228,6 +238,9 @@ class Chalgorithm {
   using TickCounter = int64_t (*)();             // milliseconds
   static void SetTickCounter(TickCounter tick);  // nullptr: the steady clock
   static void SetRandomSeed(uint32_t seed);
+  // Class-wide, like the search tables: set it only while no search runs.
+  static void SetSearchBounds(const SearchBounds& bounds);
+  static const SearchBounds& GetSearchBounds();
   using IterationObserver = void (*)(void* context, const IterationInfo& info);
   static void SetIterationObserver(IterationObserver observer, void* context);
   static uint64_t NodeCount() { return s_nNodes; }

@@ -24,6 +24,7 @@ int64_t SteadyMilliseconds() {
 Chalgorithm::TickCounter g_tick = &SteadyMilliseconds;
 std::mt19937 g_random{std::random_device{}()};
 Chalgorithm::IterationObserver g_observer = nullptr;
+SearchBounds g_bounds;
 void* g_observerContext = nullptr;
 
 int RandomBits() {
@@ -105,6 +106,14 @@ void Chalgorithm::SetRandomSeed(uint32_t seed) {
   g_random.seed(seed);
 }
 
+void Chalgorithm::SetSearchBounds(const SearchBounds& bounds) {
+  g_bounds = bounds;
+}
+
+const SearchBounds& Chalgorithm::GetSearchBounds() {
+  return g_bounds;
+}
+
 void Chalgorithm::SetIterationObserver(IterationObserver observer, void* context) {
   g_observer = observer;
   g_observerContext = context;
@@ -180,7 +189,8 @@ void Chalgorithm::CountNode() {
 // Also looked at before each root move after the first: a first iteration is often over in
 // fewer nodes than lie between two looks.
 void Chalgorithm::CheckHardLimit() {
-  if (g_tick() - s_tStart > kSearchHardLimitMs) {
+  if ((g_bounds.clock && g_tick() - s_tStart > kSearchHardLimitMs) ||
+      (g_bounds.maxNodes != 0 && s_nNodes > g_bounds.maxNodes)) {
     s_bHardStop = true;
     RequestStop();
   }
@@ -328,7 +338,7 @@ int Chalgorithm::SearchRoot(int depth) {
       m_tagSearch.mvResult = mv;
       vlBest = vl;
       // A little noise between moves of about the same value; never on wins and losses.
-      if (vl > -WIN_VALUE && vl < WIN_VALUE) {
+      if (g_bounds.rootNoise && vl > -WIN_VALUE && vl < WIN_VALUE) {
         const int r1 = RandomBits(), r2 = RandomBits();
         vlBest = vl + r1 - r2;
       }
@@ -393,7 +403,7 @@ bool Chalgorithm::SearchMain() {
                  IterationInfo{depth, vl, m_tagSearch.mvResult, s_nNodes, g_tick() - tStart});
     }
     if (vl > WIN_VALUE || vl < -WIN_VALUE) break;
-    if (g_tick() - tStart > kSearchSoftLimitMs) break;
+    if (g_bounds.clock && g_tick() - tStart > kSearchSoftLimitMs) break;
   }
   m_nDepth = nDepthSet;
   // The hard limit's stop ends this search only; the next one must run in full. (A stop from

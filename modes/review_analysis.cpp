@@ -104,7 +104,12 @@ PositionScore ScoreNode(xq::Chalgorithm& engine, int depth, int chain) {
   Probe probe;
   engine.SetPositionStruct(depth);
   xq::Chalgorithm::SetIterationObserver(&OnIteration, &probe);
+  // No clock and no random spread: bounded by depth and nodes alone, a position gets the same
+  // score on every machine and in every run.
+  const xq::SearchBounds game = xq::Chalgorithm::GetSearchBounds();
+  xq::Chalgorithm::SetSearchBounds({.clock = false, .rootNoise = false, .maxNodes = kReviewNodes});
   engine.SearchMain();
+  xq::Chalgorithm::SetSearchBounds(game);
   xq::Chalgorithm::SetIterationObserver(nullptr, nullptr);
   // A search stopped from outside (the review cancelled) gives no score; the hard limit's stop
   // keeps the last finished iteration's.
@@ -259,11 +264,19 @@ MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, i
   return verdict;
 }
 
+bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played) {
+  if (!before.scored || !after.scored || played == 0) return false;
+  if (IsMateValue(before.value) || IsMateValue(after.value)) return true;
+  const MoveVerdict verdict = JudgeMove(before, after, played);
+  return verdict.mark != MoveMark::None || verdict.loss >= kSecondLookLoss;
+}
+
 std::string JudgementKey() {
-  return "rules" + std::to_string(kJudgementRules) + "-depth" + std::to_string(kReviewDepth) +
-         "-loss" + std::to_string(kInaccuracyLoss) + "/" + std::to_string(kMistakeLoss) + "/" +
-         std::to_string(kBlunderLoss) + "-cap" + std::to_string(kLossCap) + "-mate" +
-         std::to_string(kMateShortening);
+  return "rules" + std::to_string(kJudgementRules) + "-nodes" + std::to_string(kReviewNodes) +
+         "-depth" + std::to_string(kReviewDepth) + "/" + std::to_string(kSecondLookDepth) +
+         "-look" + std::to_string(kSecondLookLoss) + "-loss" + std::to_string(kInaccuracyLoss) +
+         "/" + std::to_string(kMistakeLoss) + "/" + std::to_string(kBlunderLoss) + "-cap" +
+         std::to_string(kLossCap) + "-mate" + std::to_string(kMateShortening);
 }
 
 std::string MarkName(const MoveVerdict& verdict) {

@@ -22,11 +22,13 @@
 //   blunder (败着) from kBlunderLoss;
 // a mate the mover had and let go (漏杀) and a mate the move let in (送杀) are always blunders.
 //
-// Bound. Every position is searched to kReviewDepth. A fixed depth, not a time, so the marks of a
-// game are the same on every machine and in every run (tests included); the search's own limits
-// still hold: no new iteration after one second, none past kSearchHardLimitMs (three seconds).
+// Bound. Every position is searched to kReviewDepth, a doubted move's two positions again to
+// kSecondLookDepth, each search bounded by depth and by kReviewNodes, never by the clock and with
+// no random spread at the root: the marks of a game are the same on every machine and in every
+// run (tests included). A search that reaches the node bound keeps its last finished iteration.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,8 @@
 namespace review {
 
 inline constexpr int kReviewDepth = 6;
+// About a second of one core in the Release build.
+inline constexpr uint64_t kReviewNodes = 8'000'000;
 inline constexpr int kLossCap = 1000;
 inline constexpr int kInaccuracyLoss = 40;
 inline constexpr int kMistakeLoss = 90;
@@ -44,7 +48,12 @@ inline constexpr int kBlunderLoss = 180;
 // In a position lost by force, a move is marked only when the mate comes this many plies sooner.
 inline constexpr int kMateShortening = 4;
 // Raised whenever the way a move is judged changes without a constant above changing.
-inline constexpr int kJudgementRules = 2;
+inline constexpr int kJudgementRules = 3;
+// A move whose first look loses this much, is marked, or touches a mate on either side is
+// judged again from both positions searched to kSecondLookDepth (NeedsSecondLook): the first
+// look's horizon makes most false marks and hides most real ones.
+inline constexpr int kSecondLookLoss = 15;
+inline constexpr int kSecondLookDepth = 10;
 // Names everything the marks depend on (depth, thresholds, the rules' version): marks kept with a
 // game under another key are stale and the game is scored again.
 std::string JudgementKey();
@@ -104,6 +113,8 @@ struct MoveVerdict {
 // The verdict on `played`, made in the position scored `before`, leading to the one scored
 // `after`.
 MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, int played);
+// Whether the first look's verdict on `played` is worth a second, deeper look.
+bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played);
 // What the mark is called on the screen ("缓着", "失误", "败着"; "漏杀", "送杀"), empty for none.
 std::string MarkName(const MoveVerdict& verdict);
 

@@ -1,5 +1,7 @@
 #include "modes/review_runner.h"
 
+#include <algorithm>
+
 #include <exception>
 #include <utility>
 
@@ -20,6 +22,8 @@ void ReviewRunner::SetGame(const ReviewGame& game) {
   Cancel();
   game_ = game;
   scores_.assign(static_cast<size_t>(Positions()), PositionScore{});
+  deep_.assign(scores_.size(), PositionScore{});
+  wantDeep_.assign(scores_.size(), false);
 }
 
 int ReviewRunner::ScoredCount() const {
@@ -34,13 +38,23 @@ int ReviewRunner::nextUnscored() const {
   return -1;
 }
 
+// Second looks come first, so a doubted move is settled before the next position is scored.
+ReviewRunner::Work ReviewRunner::nextWork() const {
+  for (size_t i = 0; i < wantDeep_.size(); ++i)
+    if (wantDeep_[i] && !deep_[i].scored) return {static_cast<int>(i), true};
+  return {nextUnscored(), false};
+}
+
 MoveVerdict ReviewRunner::Verdict(int index) const {
   if (index < 0 || index >= game_.Plies()) return MoveVerdict{};
-  return JudgeMove(Score(index), Score(index + 1), game_.moves[static_cast<size_t>(index)]);
+  const int played = game_.moves[static_cast<size_t>(index)];
+  const size_t i = static_cast<size_t>(index);
+  if (deep_[i].scored && deep_[i + 1].scored) return JudgeMove(deep_[i], deep_[i + 1], played);
+  return JudgeMove(Score(index), Score(index + 1), played);
 }
 
 bool ReviewRunner::Start(plat::DispatchQueue& queue, int depth) {
-  if (running_ || nextUnscored() < 0) return false;
+  if (running_ || nextWork().ply < 0) return false;
   // A stop request left by the table's teardown (it stops its search and leaves the flag to
   // the next game's set-up) must not stop the review's first search: no search runs now.
   xq::Chalgorithm::ClearStop();
@@ -54,7 +68,8 @@ bool ReviewRunner::Start(plat::DispatchQueue& queue, int depth) {
 
 void ReviewRunner::startNext() {
   join();
-  const int ply = nextUnscored();
+  const Work work = nextWork();
+  const int ply = work.ply;
   if (ply < 0) {
     running_ = false;
     if (onFinished) onFinished();
@@ -71,13 +86,13 @@ void ReviewRunner::startNext() {
   const plat::LifeRef life = life_.Ref();
   xq::Chalgorithm* engine = engine_.get();
   plat::DispatchQueue* queue = queue_;
-  const int depth = depth_;
+  const int depth = work.deep ? std::max(depth_, kSecondLookDepth) : depth_;
   searching_ = true;
   try {
-    worker_ = std::thread([this, engine, queue, post, life, run, ply, depth] {
+    worker_ = std::thread([this, engine, queue, post, life, run, work, depth] {
       // Worker thread: the engine only, then one post.
       PositionScore score = ScorePosition(*engine, depth);
-      queue->PostExpected(post, life, [this, run, ply, score] { onPosted(run, ply, score); });
+      queue->PostExpected(post, life, [this, run, work, score] { onPosted(run, work, score); });
     });
   } catch (const std::exception& e) {
     queue_->CancelExpected(post);
@@ -87,15 +102,29 @@ void ReviewRunner::startNext() {
   }
 }
 
-void ReviewRunner::onPosted(int run, int ply, PositionScore score) {
+void ReviewRunner::onPosted(int run, Work work, PositionScore score) {
   if (run != run_) return;  // a cancelled run
   join();
   if (!score.scored) {
     running_ = false;  // stopped from outside
     return;
   }
-  scores_[static_cast<size_t>(ply)] = score;
-  if (onScored) onScored(ply);
+  const size_t ply = static_cast<size_t>(work.ply);
+  if (work.deep) {
+    deep_[ply] = score;
+  } else {
+    scores_[ply] = score;
+    // The move into this position and the one out of it, each once both ends are in.
+    for (size_t move : {ply - 1, ply}) {
+      if (move >= static_cast<size_t>(game_.Plies()) || !scores_[move].scored ||
+          !scores_[move + 1].scored)
+        continue;
+      if (depth_ < kSecondLookDepth &&
+          NeedsSecondLook(scores_[move], scores_[move + 1], game_.moves[move]))
+        wantDeep_[move] = wantDeep_[move + 1] = true;
+    }
+  }
+  if (onScored) onScored(work.ply);
   if (running_) startNext();
 }
 

@@ -7,6 +7,12 @@
 //   runner.Cancel();                             // stops the search within milliseconds
 //   runner.Start(...) again resumes where the scores stop
 //
+// Two looks. Every position is scored to the review's depth; a move that first look doubts (a
+// loss worth a word, or a mate on either side: NeedsSecondLook) has both of its positions scored
+// again to kSecondLookDepth before the runner goes on, and its verdict is made from that deeper
+// pair. A position counts as scored once its first look is in; Finished() waits for the second
+// looks too.
+//
 // Threads. The runner has an engine object of its own, so the position the table left behind is
 // never touched; the search tables are class-wide, so no other search may run meanwhile (the
 // review has a scene of its own: the table and its worker are gone). The main thread sets the
@@ -42,25 +48,35 @@ class ReviewRunner {
   void Cancel();
 
   bool Running() const { return running_; }
-  bool Finished() const { return ScoredCount() == Positions(); }
+  bool Finished() const { return ScoredCount() == Positions() && nextWork().ply < 0; }
   int Positions() const { return game_.Plies() + 1; }
   int ScoredCount() const;
   const ReviewGame& Game() const { return game_; }
   const PositionScore& Score(int ply) const { return scores_[static_cast<size_t>(ply)]; }
   // The verdict on move `index` (from position index to index + 1); none until both are scored.
+  // From the second look's pair once it is in.
   MoveVerdict Verdict(int index) const;
+  // Whether position `ply` has been looked at again, deeper (tests and figures).
+  bool LookedAgain(int ply) const { return deep_[static_cast<size_t>(ply)].scored; }
 
   std::function<void(int ply)> onScored;  // main thread, after each position
   std::function<void()> onFinished;       // main thread, when every position is scored
 
  private:
+  struct Work {
+    int ply = -1;
+    bool deep = false;
+  };
   int nextUnscored() const;
+  Work nextWork() const;
   void startNext();
-  void onPosted(int run, int ply, PositionScore score);
+  void onPosted(int run, Work work, PositionScore score);
   void join();
 
   ReviewGame game_;
   std::vector<PositionScore> scores_;
+  std::vector<PositionScore> deep_;  // second looks, where a move was doubted
+  std::vector<bool> wantDeep_;       // positions waiting for their second look
   std::unique_ptr<xq::Chalgorithm> engine_;
   std::thread worker_;
   plat::DispatchQueue* queue_ = nullptr;

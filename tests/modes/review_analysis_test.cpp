@@ -3,6 +3,8 @@
 // and started again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -127,6 +129,38 @@ TEST_F(ReviewJudgement, MateValuesAndForcedPositions) {
   const review::PositionScore one = review::ScorePosition(*engine);
   EXPECT_TRUE(one.scored);
   EXPECT_EQ(MoveToText(one.bestMove), "e10e9");
+}
+
+namespace {
+int64_t g_fakeNow = 0;
+// A clock that runs ten seconds every time it is read: a search that watched it would stop at
+// once.
+int64_t RacingClock() {
+  return g_fakeNow += 10'000;
+}
+}  // namespace
+
+// The same position gets the same score and move whatever the random source and however slow
+// the machine: a review's search watches neither.
+TEST_F(ReviewJudgement, ScoresDoNotDependOnTheRandomSourceOrTheClock) {
+  auto game = ReviewGame::FromText("", "h3e3 h10g8 h1g3 i10h10 i1h1 b10c8 b1c3");
+  ASSERT_TRUE(game);
+  auto engine = std::make_unique<xq::Chalgorithm>();
+  engine->initZobrist();
+  std::vector<std::pair<int, int>> seen;
+  for (uint32_t seed : {1u, 99u, 12345u}) {
+    xq::Chalgorithm::SetRandomSeed(seed);
+    xq::Chalgorithm::SetTickCounter(seed == 12345u ? &RacingClock : nullptr);
+    ASSERT_TRUE(review::SetUpPosition(*engine, *game, game->Plies()));
+    const review::PositionScore score = review::ScorePosition(*engine, 7);
+    seen.emplace_back(score.value, score.bestMove);
+  }
+  xq::Chalgorithm::SetTickCounter(nullptr);
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[2], seen[0]);
+  // The game's own search keeps both: its bounds are back as they were.
+  EXPECT_TRUE(xq::Chalgorithm::GetSearchBounds().clock);
+  EXPECT_TRUE(xq::Chalgorithm::GetSearchBounds().rootNoise);
 }
 
 TEST(ReviewMarks, ThresholdsAndNames) {
@@ -266,14 +300,21 @@ TEST_F(ReviewRunnerTest, ScoresEveryPositionAndResumesAfterCancel) {
   EXPECT_EQ(halves.Verdict(2).mark, MoveMark::None) << "not scored yet";
   queue.Drain();  // a post of the cancelled run is dropped
   EXPECT_EQ(halves.ScoredCount(), 2);
-  std::vector<int> order;
-  halves.onScored = [&](int ply) { order.push_back(ply); };
+  std::vector<int> order, again;
+  halves.onScored = [&](int ply) {
+    (std::find(order.begin(), order.end(), ply) == order.end() ? order : again).push_back(ply);
+  };
   ASSERT_TRUE(halves.Start(queue));
   while (halves.Running()) {
     ASSERT_TRUE(queue.WaitForExpected());
     queue.Drain();
   }
   EXPECT_EQ(order, (std::vector<int>{2, 3, 4, 5}));
+  // The chariot left hanging is looked at again, deeper, from both of its positions, before
+  // the runner goes on; a quiet move is not.
+  EXPECT_EQ(std::vector<int>(again.begin(), again.begin() + 2), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(halves.LookedAgain(2) && halves.LookedAgain(3));
+  EXPECT_FALSE(halves.LookedAgain(0));
   for (int i = 0; i < game->Plies(); ++i) {
     EXPECT_EQ(halves.Verdict(i).mark, whole.Verdict(i).mark) << i;
     EXPECT_EQ(halves.Verdict(i).betterMove, whole.Verdict(i).betterMove) << i;

@@ -13,12 +13,14 @@
 //       +-(30000 - n)) and its best move, one line a position. The slow step: run it once and
 //       keep the file.
 //   xq-judge report <games.tsv> <judged.tsv> [--set tune|report|all] [--depth D]
-//                   [--moves FILE]
+//                   [--second-look D] [--moves FILE]
 //       Reviews every game of the set with the review's own scoring and marks, and prints the
 //       precision and recall of its serious marks (失误, 败着, 漏杀, 送杀) against the judge's
-//       real blunders: a move that loses 300 or more on the judge's scale (about a horse), or
-//       that lets a forced mate in. --moves writes one line a move with both engines' values,
-//       for choosing thresholds.
+//       real blunders: a move that loses 300 or more on the judge's scale (about a horse; values
+//       held within +-1000, so a won game staying won costs nothing), or that lets a forced mate
+//       in. The review's two looks are made as the review makes them (--depth and --second-look
+//       change them). --moves writes one line a move with both engines' values, for choosing
+//       thresholds.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -46,7 +48,7 @@ using match::EngineProcess;
 constexpr const char* kDefaultJudge = "/usr/games/fairy-stockfish";
 constexpr int kJudgeMate = 30000;
 // Values past this are held here, so that a won position staying won costs nothing.
-constexpr int kJudgeCap = 1500;
+constexpr int kJudgeCap = 1000;
 constexpr int kJudgeBlunderLoss = 300;
 
 struct Game {
@@ -267,10 +269,10 @@ int Report(int argc, char** argv) {
   const int depth =
       std::atoi(Option(argc, argv, "--depth", std::to_string(review::kReviewDepth)).c_str());
   const std::string movesPath = Option(argc, argv, "--moves", "");
-  // --second-look D: moves whose first loss reaches --look-from (or that are marked, or touch a
-  // mate) are judged again from both positions searched to depth D.
-  const int secondLook = std::atoi(Option(argc, argv, "--second-look", "0").c_str());
-  const int lookFrom = std::atoi(Option(argc, argv, "--look-from", "20").c_str());
+  // --second-look D: the moves the review doubts are judged again from both positions searched
+  // to depth D, as the review does (0: the first look alone).
+  const int secondLook = std::atoi(
+      Option(argc, argv, "--second-look", std::to_string(review::kSecondLookDepth)).c_str());
   std::ofstream movesFile;
   if (!movesPath.empty()) {
     movesFile.open(movesPath);
@@ -312,9 +314,7 @@ int Report(int argc, char** argv) {
       const bool letIn = after > kJudgeMate - 1000 && !(before < -kJudgeMate + 1000);
       const bool blunder = loss >= kJudgeBlunderLoss || letIn;
       review::MoveVerdict v = review::JudgeMove(scores[ply], scores[ply + 1], game->moves[ply]);
-      const bool doubted = v.loss >= lookFrom || v.mark != review::MoveMark::None ||
-                           review::IsMateValue(scores[ply].value) ||
-                           review::IsMateValue(scores[ply + 1].value);
+      const bool doubted = review::NeedsSecondLook(scores[ply], scores[ply + 1], game->moves[ply]);
       const int firstLoss = v.loss;
       if (secondLook > depth && doubted)
         v = review::JudgeMove(deepScore(ply), deepScore(ply + 1), game->moves[ply]);
@@ -363,6 +363,6 @@ int main(int argc, char** argv) {
                " [--jobs N]\n"
                "       xq-judge report <games.tsv> <judged.tsv> [--set tune|report|all]"
                " [--depth D] [--moves FILE]\n"
-               "                       [--second-look D] [--look-from LOSS]\n");
+               "                       [--second-look D]\n");
   return 2;
 }
