@@ -19,14 +19,15 @@ Module['preRun'].push(function () {
 
 var persist = { synced: '', syncing: false, again: false, waiters: [] };
 
-// Every file of the folder with its time and size: what a sync would have to write.
+// Every file of the folder with its time and size: what a sync would have to write. The log
+// alone starts no sync (it changes with every line); it goes along with the next save.
 function signature() {
   var out = [];
   (function walk(path) {
     var names;
     try { names = FS.readdir(path); } catch (e) { return; }
     names.sort().forEach(function (name) {
-      if (name == '.' || name == '..') return;
+      if (name == '.' || name == '..' || name.indexOf('xiangqi.log') == 0) return;
       var full = path + '/' + name;
       var st = FS.stat(full);
       out.push(full + ':' + st.mtime.getTime() + ':' + st.size);
