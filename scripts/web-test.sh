@@ -33,6 +33,7 @@ for p in "$port" "$bare"; do
   for _ in $(seq 50); do port_free "$p" || break; sleep 0.1; done
 done
 
+https_port=$(pick_port $((port + 2)))  # the HTTP tests' own HTTPS server (tests/web/https_server.py)
 mkdir -p build-web/shots
-XQ_WEB_URL="http://127.0.0.1:$port/" XQ_WEB_BARE_URL="http://127.0.0.1:$bare/" \
+XQ_WEB_URL="http://127.0.0.1:$port/" XQ_WEB_BARE_URL="http://127.0.0.1:$bare/" XQ_WEB_HTTPS_PORT=$https_port \
   XQ_WEB_SHOTS="$root/build-web/shots" node --test --test-reporter=spec tests/web/

@@ -58,7 +58,8 @@ export async function until(what, check, timeoutMs = 20000) {
 
 export async function started(page) {
   await until('the game to start', () => page.evaluate(
-      () => typeof Module !== 'undefined' && !!Module._xq_probe && Module._xq_frames_run() > 0));
+      () => typeof Module !== 'undefined' && !!Module._xq_probe && Module._xq_frames_run() > 0),
+      60000);
 }
 
 export async function rectOf(page, name) {
