@@ -110,6 +110,26 @@ for (const [width, height] of [[390, 844], [540, 960]]) {
   });
 }
 
+test('a second tab of the same browser is told the game is open in the first', {timeout: 120000},
+     async (t) => {
+       const browser = await launch();
+       t.after(() => browser.close());
+       const first = await openPage(browser, 390, 844);
+       await first.goto(baseUrl, {waitUntil: 'load'});
+       await started(first);
+       const second = await first.context.newPage();
+       await second.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true});
+       await second.goto(baseUrl, {waitUntil: 'load'});
+       const text = await until('the message', () => second.evaluate(() => {
+         const m = document.getElementById('message');
+         return m && getComputedStyle(m).display !== 'none' ? m.innerText : '';
+       }));
+       assert.match(text, /另一个标签页/);
+       assert.equal(await second.evaluate(() => typeof Module._xq_probe), 'undefined',
+                    'the second tab does not start the game');
+       await shot(second, 'second-tab-390x844');
+     });
+
 test('a page served without the isolation headers says what is missing', {skip: !bareUrl},
      async (t) => {
        const browser = await launch();
