@@ -146,54 +146,98 @@ void GameMenuManager::BackShowPanel() {
 
 // ---- the mode dispatch ----
 
+// The game modes two by three on their page, the shop and the tasks each alone on theirs.
+const GameMenuManager::MenuButton GameMenuManager::kButtons[] = {
+    {"AIBtn", &GameMenuManager::PlayAgainstComputer, 1, {-165, 250}, "UI/menu/btn_ai"},
+    {"DoubleBtn", &GameMenuManager::PlayTwoPlayers, 1, {165, 250}, "UI/menu/btn_double"},
+    {"RankingBtn", &GameMenuManager::OpenRanked, 1, {-165, 0}, "UI/menu/btn_rank"},
+    {"MatchtBtn", &GameMenuManager::PlayMatched, 1, {165, 0}, "UI/menu/btn_match"},
+    {"CanjuBtn", &GameMenuManager::OpenPuzzles, 1, {-165, -250}, "UI/menu/btn_canju"},
+    {"QIpuBtn", &GameMenuManager::OpenRecords, 1, {165, -250}, "UI/menu/btn_qipu"},
+    {"ShopBtn", &GameMenuManager::OpenShop, 0, {0, 60}, "UI/menu/btn_shop", "金币、道具与棋盘"},
+    // The daily tasks are not there yet: the player is told so.
+    {"MissionBtn", &GameMenuManager::Tips, 2, {0, 60}, "UI/menu/btn_mission", "每日任务"},
+    // The header's head picture (the top bar's BtnHeadImage) opens the settings.
+    {"BtnHeadImage", &GameMenuManager::OpenSettingsFromHead},
+    // Another name of the two-player game; no object of this menu carries it.
+    {"DoubleWebl", &GameMenuManager::PlayTwoPlayers},
+};
+
+std::span<const GameMenuManager::MenuButton> GameMenuManager::Buttons() {
+  return kButtons;
+}
+
+const GameMenuManager::MenuButton* GameMenuManager::ButtonNamed(std::string_view name) {
+  for (const MenuButton& row : kButtons)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
 void GameMenuManager::MenuBtnFun(plat::GameObject* go) {
   ButtonSound();
   SetActive(SecondPanel, true);
   HideChildren(SecondPanel);
   const std::string name = go ? go->name : "";
-  if (name == "AIBtn") {
-    DefineData::FIGHTINGSCENENUM = table_ui::kModeAI;
-    LoadGameScene();
-  } else if (name == "DoubleBtn" || name == "DoubleWebl") {
-    DefineData::FIGHTINGSCENENUM = table_ui::kModeDouble;
-    LoadGameScene();
-  } else if (name == "CanjuBtn") {
-    DefineData::FIGHTINGSCENENUM = table_ui::kModeCanJu;
-    SetActive(CanJuPanel, true);
-    SetActive(TopMenuObj, false);
-    SetActive(HomePanel, false);
-  } else if (name == "QIpuBtn") {
-    DefineData::FIGHTINGSCENENUM = table_ui::kModeQiPu;
-    SetActive(QiPu_PanelObj, true);
-    SetActive(TopMenuObj, false);
-    SetActive(HomePanel, false);
-  } else if (name == "RankingBtn") {
-    DefineData::FIGHTINGSCENENUM = table_ui::kModeRank;
-    SetActive(TopMenuObj, false);
-    SetActive(FirstChild(SecondPanel), true);
-    SetActive(HomePanel, false);
-  } else if (name == "MatchtBtn") {
-    DefineData::FIGHTINGSCENENUM = table_ui::kModeMatch;
-    const std::string head =
-        std::to_string(plat::Random::Range(1, DefineData::HeadImageMaxIndex + 1));
-    if (DefineData* data = DefineData::Ins()) data->Randheadid = head;
-    DefineData::s_romedUserid = "玩家[" + std::to_string(plat::Random::Range(1000, 9999)) + "]";
-    LoadGameScene();
-  } else if (name == "ShopBtn") {
-    SetActive(TopMenuObj, false);
-    if (PoolManager* pool = PoolManager::Ins()) {
-      if (plat::GameObject* shop = pool->LoadPrefab(ShopPanel, menus::kTemplateShopPanel))
-        shop->SetActive(true);
-    }
-    plat::Log("MENU: the shop opens");
-  } else if (name == "BtnHeadImage") {
-    ButtonSound();
-    if (PoolManager* pool = PoolManager::Ins()) pool->LoadPrefab(HomePanel, kSettingTemplate);
-  } else if (name == "MissionBtn") {
-    // The daily tasks are not there yet: the player is told so.
-    Tips();
+  if (const MenuButton* row = ButtonNamed(name)) {
+    (this->*row->action)();
+    return;
   }
   // Any other name: nothing more.
+  plat::Log("MENU: no button is named '" + name + "'");
+}
+
+void GameMenuManager::PlayAgainstComputer() {
+  DefineData::FIGHTINGSCENENUM = table_ui::kModeAI;
+  LoadGameScene();
+}
+
+void GameMenuManager::PlayTwoPlayers() {
+  DefineData::FIGHTINGSCENENUM = table_ui::kModeDouble;
+  LoadGameScene();
+}
+
+void GameMenuManager::OpenPuzzles() {
+  DefineData::FIGHTINGSCENENUM = table_ui::kModeCanJu;
+  SetActive(CanJuPanel, true);
+  SetActive(TopMenuObj, false);
+  SetActive(HomePanel, false);
+}
+
+void GameMenuManager::OpenRecords() {
+  DefineData::FIGHTINGSCENENUM = table_ui::kModeQiPu;
+  SetActive(QiPu_PanelObj, true);
+  SetActive(TopMenuObj, false);
+  SetActive(HomePanel, false);
+}
+
+void GameMenuManager::OpenRanked() {
+  DefineData::FIGHTINGSCENENUM = table_ui::kModeRank;
+  SetActive(TopMenuObj, false);
+  SetActive(FirstChild(SecondPanel), true);
+  SetActive(HomePanel, false);
+}
+
+void GameMenuManager::PlayMatched() {
+  DefineData::FIGHTINGSCENENUM = table_ui::kModeMatch;
+  const std::string head =
+      std::to_string(plat::Random::Range(1, DefineData::HeadImageMaxIndex + 1));
+  if (DefineData* data = DefineData::Ins()) data->Randheadid = head;
+  DefineData::s_romedUserid = "玩家[" + std::to_string(plat::Random::Range(1000, 9999)) + "]";
+  LoadGameScene();
+}
+
+void GameMenuManager::OpenShop() {
+  SetActive(TopMenuObj, false);
+  if (PoolManager* pool = PoolManager::Ins()) {
+    if (plat::GameObject* shop = pool->LoadPrefab(ShopPanel, menus::kTemplateShopPanel))
+      shop->SetActive(true);
+  }
+  plat::Log("MENU: the shop opens");
+}
+
+void GameMenuManager::OpenSettingsFromHead() {
+  ButtonSound();  // a second time, as the head picture always has
+  if (PoolManager* pool = PoolManager::Ins()) pool->LoadPrefab(HomePanel, kSettingTemplate);
 }
 
 void GameMenuManager::onlick(plat::GameObject* go) {

@@ -4,11 +4,14 @@
 //   Start            screen class, menu music, button bindings, BackShowPanel
 //   BackShowPanel    by DefineData::FIGHTINGSCENENUM: 0-2 home as built; 3 puzzles, 4 records,
 //                    5 the ranked entry; anything else home, and the mode becomes 999
-//   MenuBtnFun(go)   the mode dispatch by the button's name:
+//   Buttons          the menu's buttons, one row each (kButtons): the object's name, what a
+//                    press does and, for a button of the home pages, where the scene's builder
+//                    puts it. A new button is one row and its action.
+//   MenuBtnFun(go)   the mode dispatch: runs the row of the button's name:
 //                      AIBtn 1, DoubleBtn/DoubleWebl 2 and MatchtBtn 6 (a made-up opponent)
 //                      load the table; CanjuBtn 3, QIpuBtn 4 and RankingBtn 5 open their
 //                      panels; ShopBtn opens the shop; BtnHeadImage the settings; MissionBtn
-//                      nothing more
+//                      the coming-soon tip
 //   AwaksTop         header (head picture, name, dan; gold and level every fixed step) and the
 //                    reward pulse on GameScealObj while a level reward waits
 //   OpenDebug        ten taps within 3 s: the developer switch (DEBUGAI and the experience
@@ -20,7 +23,9 @@
 // bar back whenever the home panel is shown.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/game_object.h"
@@ -31,6 +36,25 @@
 
 class GameMenuManager : public plat::Singleton_<GameMenuManager> {
  public:
+  // One button of the mode dispatch. A row with a page is made by the menu scene's builder
+  // (art of 240 x 180, a caption line 180 below it when it has one) and bound to MenuBtnFun; the
+  // others are made elsewhere (the header's BtnHeadImage) or are names with no object of their
+  // own ("DoubleWebl").
+  static constexpr int kNoPage = -1;
+  struct MenuButton {
+    const char* name;                   // the object's name: the dispatch goes by it
+    void (GameMenuManager::*action)();  // what a press does, after the button sound and the
+                                        // empty SecondPanel
+    int page = kNoPage;                 // the home page: 0 the shop, 1 the game modes, 2 the tasks
+    plat::Vec2 pos{};                   // on its page
+    const char* sprite = nullptr;
+    const char* caption = nullptr;  // the line under it, or none
+  };
+  // Every row, in the order the builder makes them (MenuBtns follows it).
+  static std::span<const MenuButton> Buttons();
+  // The row of a button's name, or null.
+  static const MenuButton* ButtonNamed(std::string_view name);
+
   void Awake() override;
   void OnEnable() override;
   void Start() override;
@@ -93,6 +117,16 @@ class GameMenuManager : public plat::Singleton_<GameMenuManager> {
 
  private:
   void bindClick(plat::GameObject* go, void (GameMenuManager::*fn)());
+  // What the buttons do (the rows of kButtons).
+  void PlayAgainstComputer();
+  void PlayTwoPlayers();
+  void OpenPuzzles();
+  void OpenRecords();
+  void OpenRanked();
+  void PlayMatched();
+  void OpenShop();
+  void OpenSettingsFromHead();
+  static const MenuButton kButtons[];
   void showExperienceButton();
   plat::Ref<plat::GameObject> quitTips_;
   plat::Ref<plat::Text> levelText_, copperText_, goldText_;

@@ -1,6 +1,7 @@
 #include "menus/menu_scene_builder.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "data/json_manager.h"
@@ -16,6 +17,7 @@
 #include "modes/can_ju_panel.h"
 #include "modes/qipu.h"
 #include "modes/review_screen.h"
+#include "platform/base/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/ui_controls.h"
@@ -57,11 +59,6 @@ constexpr Color kDanRed{0.62f, 0.12f, 0.08f, 1};
 
 // ---- the home panel ----
 
-struct ModeButton {
-  const char* name;
-  const char* sprite;
-};
-
 // The pager's pages: 0 the shop, 1 the game modes, 2 the tasks.
 GameObject* BuildPager(GameObject* home, GameMenuManager* menu) {
   GameObject* pager = Node("PageView", home, {0, -40}, {720, 960});
@@ -81,25 +78,20 @@ GameObject* BuildPager(GameObject* home, GameMenuManager* menu) {
     pages[i]->transform()->SetAnchors({0, 0}, {0, 1});
   }
 
-  // The game modes, two by three.
-  const ModeButton battle[] = {
-      {"AIBtn", "UI/menu/btn_ai"},        {"DoubleBtn", "UI/menu/btn_double"},
-      {"RankingBtn", "UI/menu/btn_rank"}, {"MatchtBtn", "UI/menu/btn_match"},
-      {"CanjuBtn", "UI/menu/btn_canju"},  {"QIpuBtn", "UI/menu/btn_qipu"},
-  };
-  for (int i = 0; i < 6; ++i) {
-    const float x = i % 2 == 0 ? -165.0f : 165.0f;
-    const float y = 250.0f - 250.0f * static_cast<float>(i / 2);
-    Image* b = AddArt(battle[i].name, pages[1], {x, y}, {240, 180}, battle[i].sprite);
+  // The buttons of the mode dispatch, each from its row: its name, picture and place.
+  for (const GameMenuManager::MenuButton& row : GameMenuManager::Buttons()) {
+    if (row.page == GameMenuManager::kNoPage) continue;
+    if (row.page < 0 || row.page >= 3) {
+      plat::LogError(std::string("MENU: the button ") + row.name + " is on no home page");
+      continue;
+    }
+    GameObject* page = pages[row.page];
+    Image* b = AddArt(row.name, page, row.pos, {240, 180}, row.sprite);
+    if (row.caption)
+      AddLabel("Caption", page, {row.pos.x, row.pos.y - 180}, {600, 50}, row.caption, 28, kCream);
     menu->MenuBtns.push_back(b->gameObject());
+    if (std::string_view(row.name) == "ShopBtn") menu->ShopBtn = b->gameObject();
   }
-  Image* shop = AddArt("ShopBtn", pages[0], {0, 60}, {240, 180}, "UI/menu/btn_shop");
-  AddLabel("Caption", pages[0], {0, -120}, {600, 50}, "金币、道具与棋盘", 28, kCream);
-  menu->MenuBtns.push_back(shop->gameObject());
-  menu->ShopBtn = shop->gameObject();
-  Image* mission = AddArt("MissionBtn", pages[2], {0, 60}, {240, 180}, "UI/menu/btn_mission");
-  AddLabel("Caption", pages[2], {0, -120}, {600, 50}, "每日任务", 28, kCream);
-  menu->MenuBtns.push_back(mission->gameObject());
 
   plat::ScrollRect* scroll = pager->AddComponent<plat::ScrollRect>();
   scroll->content = content->transform();

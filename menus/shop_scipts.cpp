@@ -18,6 +18,7 @@
 #include "platform/scene/world.h"
 #include "platform/services/prefs.h"
 #include "platform/time/clock.h"
+#include "profile/board_skins.h"
 #include "profile/define_data.h"
 #include "table/game_pad_ui.h"
 #include "table/pool_manager.h"
@@ -39,22 +40,13 @@ constexpr const char* kBoardItem = "棋盘x1";
 // The dialog of a pack where no payment exists; the gold and the end follow.
 constexpr const char* kTrialText = "桌面版没有真实支付，这是试用：确认后直接获得";
 
-// Where board n (1 .. 4) is marked as owned: "PadOne" ... "PadFour".
-std::string PadKey(int n) {
-  return std::string(ToString(static_cast<PlayerPad>(n - 1)));
-}
-
-bool OwnsPad(int n) {
-  // The first board is every player's from the first start.
-  return n == 1 || plat::PlayerPrefs::HasKey(PadKey(n));
-}
-
-// The board the table draws: the one chosen, or the first while none is.
-std::string PadInUse() {
-  const std::string used = DefineData::GetPlayerUserPadID.Get();
-  for (int n = 1; n <= 4; ++n)
-    if (used == "pad" + std::to_string(n)) return used;
-  return "pad1";
+// The board of a board button "P2Btn1", "P2Btn2", ... (one a row of the boards table, in its
+// order), or null.
+const BoardSkin* BoardOfButton(std::string_view name) {
+  const std::vector<BoardSkin>& boards = BoardSkins::All();
+  for (size_t i = 0; i < boards.size(); ++i)
+    if (name == menus::BoardButtonName(static_cast<int>(i))) return &boards[i];
+  return nullptr;
 }
 
 void SetActive(plat::GameObject* go, bool on) {
@@ -338,19 +330,22 @@ void ShopScipts::ShowTips(const std::string& _text) {
     tips->ShowTips("shop", ReplacePlaceholder(L("niquedinggoumai"), _text));
 }
 
-void ShopScipts::buyWithConfirmation(const std::string& item, std::function<void()> buy) {
-  PropOnePice = kPropPrice;
+void ShopScipts::buyWithConfirmation(const std::string& item, int price,
+                                     std::function<void()> buy) {
+  PropOnePice = price;
   if (!IsBuyFun()) return;
   ShowTips(item);
   Tips* tips = TipsPrefab ? TipsPrefab->GetComponent<Tips>() : nullptr;
   if (!tips) return;
   // A later press replaces this action. The gold is tested again at the confirmation: a button
   // pressed while the dialog was open may have spent it.
-  tips->OnClickCompleteCallBack = [this, tips, buy = std::move(buy)] {
-    std::function<void()> action = buy;  // the closure goes with the next line
+  tips->OnClickCompleteCallBack = [this, tips, price, buy = std::move(buy)] {
+    // The closure goes with the line that clears it: what it holds is copied out first.
+    std::function<void()> action = buy;
     ShopScipts* shop = this;
+    const int cost = price;
     tips->OnClickCompleteCallBack = nullptr;
-    shop->PropOnePice = kPropPrice;
+    shop->PropOnePice = cost;
     if (!shop->IsBuyFun()) return;
     action();
     shop->updateAllPropGold();
@@ -439,40 +434,12 @@ void ShopScipts::ALLBtnFun(plat::GameObject* go) {
       payment(name);
     else
       trialPayment(name);
-  } else if (name == "P2Btn1") {
-    selectPad(1);
-  } else if (name == "P2Btn2" || name == "P2Btn3") {
-    const int n = name == "P2Btn2" ? 2 : 3;
-    if (OwnsPad(n)) {
-      selectPad(n);
-      return;
-    }
-    buyWithConfirmation(kBoardItem, [this, n] {
-      DefineData::GetGold -= kPropPrice;
-      plat::PlayerPrefs::SetString(PadKey(n), "1");
-      SaveProfile();
-      tip(L("BuySussces") + " " + kBoardItem);
-      updateShopbtn();
-    });
-  } else if (name == "P2Btn4") {
-    // The fourth board is bought at once, without the dialog; once owned it is chosen like the
-    // others.
-    if (OwnsPad(4)) {
-      selectPad(4);
-      return;
-    }
-    PropOnePice = kPropPrice;
-    if (!IsBuyFun()) return;
-    DefineData::GetGold -= kPropPrice;
-    plat::PlayerPrefs::SetString(PadKey(4), "1");
-    SaveProfile();
-    updateAllPropGold();
-    tip(std::string("购买成功 ") + kBoardItem);
-    updateShopbtn();
+  } else if (const BoardSkin* board = BoardOfButton(name)) {
+    boardButton(*board);
   } else if (name == "P3Btn1" || name == "P3Btn2") {
     const bool undo = name == "P3Btn1";
     const std::string item = undo ? "悔棋x1" : "提示x1";
-    buyWithConfirmation(item, [this, undo, item] {
+    buyWithConfirmation(item, kPropPrice, [this, undo, item] {
       if (undo) {
         DefineData::GetPropHuiqi += 1;
       } else {
@@ -494,24 +461,54 @@ void ShopScipts::ALLBtnFun(plat::GameObject* go) {
 
 // ---- boards ----
 
+void ShopScipts::boardButton(const BoardSkin& board) {
+  if (BoardSkins::Owns(board)) {
+    selectPad(BoardSkins::IndexOf(board.sprite));
+    return;
+  }
+  const std::string key = board.owned;
+  const int price = board.price;
+  if (board.confirm) {
+    buyWithConfirmation(kBoardItem, price, [this, key, price] {
+      DefineData::GetGold -= price;
+      plat::PlayerPrefs::SetString(key, "1");
+      SaveProfile();
+      tip(L("BuySussces") + " " + kBoardItem);
+      updateShopbtn();
+    });
+    return;
+  }
+  // Bought at the press, without the dialog (the fourth board); once owned it is chosen like
+  // the others.
+  PropOnePice = price;
+  if (!IsBuyFun()) return;
+  DefineData::GetGold -= price;
+  plat::PlayerPrefs::SetString(key, "1");
+  SaveProfile();
+  updateAllPropGold();
+  tip(std::string("购买成功 ") + kBoardItem);
+  updateShopbtn();
+}
+
 void ShopScipts::updateShopbtn() {
-  const std::string used = PadInUse();
-  for (int n = 1; n <= 4; ++n) {
-    plat::Transform* t = transform()->FindRecursive("P2Btn" + std::to_string(n));
+  const BoardSkin* inUse = BoardSkins::InUse();
+  const std::vector<BoardSkin>& boards = BoardSkins::All();
+  for (size_t i = 0; i < boards.size(); ++i) {
+    plat::Transform* t = transform()->FindRecursive(menus::BoardButtonName(static_cast<int>(i)));
     if (!t) continue;
     plat::GameObject* button = t->gameObject();
-    if (OwnsPad(n)) {
-      SetText(ChildOf(button, 0), used == "pad" + std::to_string(n) ? "使用中" : "未使用");
+    if (BoardSkins::Owns(boards[i])) {
+      SetText(ChildOf(button, 0), inUse == &boards[i] ? "使用中" : "未使用");
       SetActive(ChildOf(button, 1), false);
     } else {
-      SetText(ChildOf(button, 0), std::to_string(kPropPrice));
+      SetText(ChildOf(button, 0), std::to_string(boards[i].price));
     }
   }
 }
 
-void ShopScipts::selectPad(int n) {
-  plat::GameObject* picture = n >= 1 && n <= static_cast<int>(BuyPanl2Obj.size())
-                                  ? ChildOf(BuyPanl2Obj[n - 1], 1)
+void ShopScipts::selectPad(int index) {
+  plat::GameObject* picture = index >= 0 && index < static_cast<int>(BuyPanl2Obj.size())
+                                  ? ChildOf(BuyPanl2Obj[static_cast<size_t>(index)], 1)
                                   : nullptr;
   auto* image = picture ? picture->GetComponent<plat::Image>() : nullptr;
   if (!image) return;

@@ -6,14 +6,15 @@
 //       Tabs        ToggleChange, SelectMapBtn: the pages slide to x = -750 x page in 0.5 s
 //       Buying      ALLBtnFun (dispatch on the button's name), ShowTips, IsBuyFun
 //       Cool-downs  RecoveryTime* (rebuilt from the stored start times), WatchAdsDaoJiShi*
-//       Boards      updateShopbtn, selectPad, MenuBtnFun (the preview)
+//       Boards      updateShopbtn, boardButton, selectPad, MenuBtnFun (the preview); a card
+//                   and a button per row of the boards table (profile/board_skins.h)
 //       Closing     CloseBtnFun
 //     ShowBigPanl   the full-size board preview "prefabs/Shop/ShowBigPanl" (shop_templates.cpp)
 //     RegisterShopTemplates   both templates (shop_templates.cpp)
 //
 // The shop keeps nothing of its own but four advertisement start times: every balance is the
 // stored profile's (gold "Mygold", undo "PropHuqi", hints "GetPropTips", the board in use
-// "UsedPad", owned boards "PadOne" ... "PadFour" holding "1"), written to disk after every
+// "UsedPad", an owned board's key ("PadOne" ...) holding "1"), written to disk after every
 // change, so a purchase survives the program being killed right after it.
 //
 // The template (names the dispatch and the scripts rely on):
@@ -22,15 +23,19 @@
 //                         a Toggle whose children are Checkmark and the label "Text"
 //     Pages/MapParent     the three pages side by side, 750 apart
 //       page 0   AdGold1/AdGold2 (BuyTitle, P1AddGold1/2), Pack1..4 (P1BuyGold1..4)
-//       page 1   Pad1..Pad4: the BuyPanl2Obj panels (0 caption, 1 the board's picture "pad<n>",
-//                2 the button P2Btn<n>: 0 its label, 1 the coin of the price)
+//       page 1   Boards/Viewport/Content (a vertical scroll view): Pad<n> for the n-th board
+//                of the table, the BuyPanl2Obj panels
+//                (0 caption, 1 the board's picture, its sprite, 2 the button P2Btn<n>: 0 its
+//                label, 1 the coin of the price), two a row; past two rows the page scrolls
 //       page 2   BuyHuiqi (P3Btn1), BuyTips (P3Btn2), AdHuiqi (P3Btn3), AdTips (P3Btn4)
 //     TipsPanel           the confirmation dialog (Tips, purpose "shop"); hidden
 // A video button's first child is its countdown face (the time left), its second the normal
-// face. The first board is the player's from the start: it counts as owned without "PadOne",
-// and while no board has been chosen the table draws it, so the shop shows it in use.
+// face. A board that costs nothing (the first) is the player's from the start: it counts as owned
+// without its key, and while no board has been chosen the table draws the first, so the shop
+// shows it in use.
 //
-// The fourth board is chosen like the others once bought (the table draws four skins).
+// A board whose row asks no confirmation (the fourth) is bought at the press; every board is
+// chosen like the others once owned, and the table draws each.
 // Confirming a purchase tests the gold again: another button may have spent it while the
 // dialog was open, and a balance never goes below zero ("金币不足", nothing bought).
 #pragma once
@@ -49,10 +54,15 @@
 #include "table/gold_scripts.h"
 
 class Tips;
+struct BoardSkin;
 
 namespace menus {
 
 inline constexpr const char* kTemplateShowBigPanl = "prefabs/Shop/ShowBigPanl";
+// The button of the board at `index` (from 0) of the boards table: "P2Btn1", "P2Btn2", ...
+inline std::string BoardButtonName(int index) {
+  return "P2Btn" + std::to_string(index + 1);
+}
 // The scene object the table's gold shortcut opens the shop under; the previews open there too.
 inline constexpr const char* kShopNodeName = GoldScripts::kShopNode;
 
@@ -161,8 +171,11 @@ class ShopScipts : public plat::Singleton_<ShopScipts> {
   // A tap on a video button in its cool-down: when the next video may be watched.
   void coolingTip(const AdSlot& slot);
   // Opens the dialog for `item` and makes `buy` the action of its confirm button.
-  void buyWithConfirmation(const std::string& item, std::function<void()> buy);
-  void selectPad(int n);
+  void buyWithConfirmation(const std::string& item, int price, std::function<void()> buy);
+  // A board's button: chooses it when owned, else buys it as its row says.
+  void boardButton(const BoardSkin& board);
+  // Makes the board of panel `index` of BuyPanl2Obj the one in use (its picture's sprite).
+  void selectPad(int index);
   void setTabLabels(int selected);
 
   plat::Tween slide_;

@@ -1,6 +1,7 @@
 // The shop's two templates, "prefabs/Shop/ShopPanel" and "prefabs/Shop/ShowBigPanl", from the
 // shared scene makers and the shop's art (assets/UI/shop, tools/art/gen_shop.py). The names the
 // shop's dispatch and the scripts rely on are listed in shop_scipts.h.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/world.h"
+#include "profile/board_skins.h"
 #include "table/tips.h"
 #include "ui/scene_makers.h"
 
@@ -93,15 +95,40 @@ void BuildPacks(GameObject* page, ShopScipts* shop) {
   }
 }
 
+// One card a row of the boards table, two a row of cards from the page's top; when they are more
+// than the page holds, the page scrolls.
 void BuildBoardsPage(GameObject* page, ShopScipts* shop, std::vector<plat::Button*>& padButtons) {
-  const char* names[] = {"经典木纹", "青石", "红木", "竹韵"};
-  for (int n = 1; n <= 4; ++n) {
-    const Vec2 at{n % 2 == 1 ? -145.0f : 145.0f, n <= 2 ? 195.0f : -205.0f};
-    GameObject* panel = Card("Pad" + std::to_string(n), page, at, {280, 390});
+  constexpr Vec2 kPage{640, 840};
+  constexpr float kRowHeight = 400;
+  const std::vector<BoardSkin>& boards = BoardSkins::All();
+  const int rows = static_cast<int>(boards.size() + 1) / 2;
+  const float height = std::max(kPage.y, 40 + kRowHeight * static_cast<float>(rows));
+
+  GameObject* view = Node("Boards", page, {}, kPage);
+  GameObject* viewport = Node("Viewport", view);
+  Stretch(viewport);
+  viewport->AddComponent<plat::RectMask2D>();
+  viewport->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // a drag starts anywhere on it
+  GameObject* content = Node("Content", viewport, {}, {0, height});
+  content->transform()->SetAnchors({0, 1}, {1, 1});
+  content->transform()->SetPivot({0.5f, 1});
+  plat::ScrollRect* scroll = view->AddComponent<plat::ScrollRect>();
+  scroll->content = content->transform();
+  scroll->viewport = viewport->transform();
+  scroll->horizontal = false;
+  scroll->movementType = plat::ScrollRect::MovementType::Clamped;
+  scroll->scrollSensitivity = kRowHeight / plat::ScrollRect::kWheelStep;  // a row a wheel step
+
+  for (size_t i = 0; i < boards.size(); ++i) {
+    const BoardSkin& board = boards[i];
+    const float x = i % 2 == 0 ? -145.0f : 145.0f;
+    const float y = height / 2 - 225 - kRowHeight * static_cast<float>(i / 2);
+    GameObject* panel = Card("Pad" + std::to_string(i + 1), content, {x, y}, {280, 390});
     // 0 the caption, 1 the board's picture (its sprite names the board), 2 the button.
-    AddLabel("Name", panel, {0, 152}, {260, 40}, names[n - 1], 28, kInk);
-    AddImage("Picture", panel, {0, 22}, {200, 222}, "pad" + std::to_string(n));
-    padButtons.push_back(PriceButton("P2Btn" + std::to_string(n), panel, {0, -140}, "200"));
+    AddLabel("Name", panel, {0, 152}, {260, 40}, board.caption, 28, kInk);
+    AddImage("Picture", panel, {0, 22}, {200, 222}, board.sprite);
+    padButtons.push_back(PriceButton(BoardButtonName(static_cast<int>(i)), panel, {0, -140},
+                                     std::to_string(board.price)));
     shop->BuyPanl2Obj.push_back(panel);
   }
 }
@@ -190,7 +217,7 @@ void BuildShopPanel(GameObject* root) {
               Node("PropPage", parent, {1500, 0}, {640, 840})};
 
   // BuyBtns in the dispatch's order: the two gold videos, the four packs, the two bought
-  // props, the two prop videos (9th and 10th), then the four boards.
+  // props, the two prop videos (9th and 10th), then the boards.
   BuildGoldPage(pages.gold, shop);
   BuildPacks(pages.gold, shop);
   std::vector<plat::Button*> padButtons;

@@ -241,7 +241,8 @@ class DefineData : public plat::Singleton_<DefineData> {
   static constexpr StringPref GetPlayerName{"PalyerName", "玩家1"};
   static constexpr StringPref GetPlayerUserID{"PlayerUserid", "123456"};
   static constexpr StringPref GetPlayerUserHead{"PlayerUserHead", "1"};
-  static constexpr StringPref GetPlayerUserPadID{"UsedPad", "123456"};  // "pad1" .. "pad4"
+  // The board in use: the sprite of a row of BoardSkins ("pad1" ...).
+  static constexpr StringPref GetPlayerUserPadID{"UsedPad", "123456"};
   // Statistics by kind of game: started, won, lost, win rate in per cent.
   static constexpr IntPref GetPlayerbattleAINum{"GetPlayerbattleAINum", 0};
   static constexpr IntPref GetPlayerBattleAIWin{"GetPlayerBattleAIWin", 0};

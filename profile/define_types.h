@@ -129,7 +129,9 @@ enum class PlayerKey : int {
   CommentTimes = 5,
 };
 
-// Board skins; the key of a skin holds "1" once the player owns it.
+// The shipped board skins' ownership keys; the key of a skin holds "1" once the player owns it.
+// The boards themselves, these keys included, are the rows of the boards table
+// (profile/board_skins.h); a new board is a row there and needs no member here.
 enum class PlayerPad : int {
   PadOne = 0,
   PadTwo = 1,

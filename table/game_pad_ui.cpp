@@ -12,6 +12,7 @@
 #include "platform/scene/tween_shortcuts.h"
 #include "platform/scene/world.h"
 #include "platform/time/clock.h"
+#include "profile/board_skins.h"
 #include "profile/define_data.h"
 #include "table/game_end.h"
 #include "table/game_pad.h"
@@ -443,19 +444,13 @@ void GamePadUI::SettingAdUI() {
 }
 
 void GamePadUI::UpdatePadImage() {
-  const std::string pad = DefineData::GetPlayerUserPadID.Get();
-  int index = -1;
-  if (pad == "pad1") index = 0;
-  if (pad == "pad2") index = 1;
-  if (pad == "pad3") index = 2;
-  if (index < 0 && pad != "pad4") return;
-  if (!PadImageObj) return;
-  if (pad == "pad4") {
-    index = 6;  // one picture in both scripts: the fourth board carries no river text
-  } else if (auto* loc = LocalizationManager::Ins(); loc && loc->GetIsTW()) {
-    index += 3;
-  }
-  if (index < static_cast<int>(PadSprites.size())) PadImageObj->sprite = PadSprites[index];
+  // A stored choice that is no board of the table (a new player's "123456") keeps the scene's.
+  const int board = BoardSkins::IndexOf(DefineData::GetPlayerUserPadID.Get());
+  if (board < 0 || !PadImageObj) return;
+  size_t index = static_cast<size_t>(board);
+  if (auto* loc = LocalizationManager::Ins(); loc && loc->GetIsTW())
+    index += BoardSkins::All().size();
+  if (index < PadSprites.size()) PadImageObj->sprite = PadSprites[index];
 }
 
 void GamePadUI::ShowBanner() {

@@ -140,8 +140,8 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   plat::Ref<plat::GameObject> PublicPanelObj;       // parent of matchmaking and result panels
   plat::Ref<plat::GameObject> ChessObj;
   plat::Ref<plat::Image> PadImageObj;  // the board image
-  // The board skins: 0-2 "pad1"-"pad3", 3-5 the same lettered in traditional characters, 6
-  // "pad4" (no river text, one picture for both).
+  // The board skins, one per row of the boards table (profile/board_skins.h), then each
+  // lettered in traditional characters (BoardSkins::Pictures).
   std::vector<std::string> PadSprites;
   plat::Ref<plat::Image> ProGressImg;  // full-screen fade image
   plat::Ref<plat::GameObject> ShowAni;

@@ -13,6 +13,7 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/scene/world.h"
+#include "profile/board_skins.h"
 #include "profile/define_data.h"
 #include "table/ai_game_menu.h"
 #include "table/camrea_controller.h"
@@ -344,7 +345,7 @@ void BuildTable(GameObject* canvas, GamePad* pad, GamePadUI* ui) {
   pad->mMoveItemEndPos_People = board.endMarker;
   ui->ChessObj = board.chess;
   ui->PadImageObj = board.pad->GetComponent<Image>();
-  ui->PadSprites = {"pad1", "pad2", "pad3", "pad1_tw", "pad2_tw", "pad3_tw", "pad4"};
+  ui->PadSprites = BoardSkins::Pictures();
   ui->ShowAni = Node("ShowAni", canvas, {0, 0}, {10, 10});
 }
 

@@ -1,6 +1,7 @@
 // The real menu scene on a virtual clock: "Scenes/MenuScene" from our builder (with the table's
-// scene behind it), stored preferences in a temporary folder, silent audio. Taps and swipes go
-// through the input system at the centre of named objects, as a finger would.
+// scene behind it), stored preferences in a temporary folder, silent audio, every hand-over
+// value at its first value (DefineData::ResetHandOver) before and after each case. Taps and swipes
+// go through the input system at the centre of named objects, as a finger would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,10 +50,7 @@ class MainMenuTest : public testing::Test {
     plat::Random::InitState(11);
     xq::Chalgorithm::SetRandomSeed(7);
     plat::ClearQuitRequest();
-    DefineData::FIGHTINGSCENENUM = 0;
-    DefineData::DEBUGAI = false;
-    DefineData::mColor = 1;
-    DefineData::s_romedUserid.clear();
+    DefineData::ResetHandOver();
     menus::RegisterMenuScene();
   }
 
@@ -61,7 +59,7 @@ class MainMenuTest : public testing::Test {
     plat::Audio::SetClock({});
     plat::PlayerPrefs::Close();
     plat::ClearQuitRequest();
-    DefineData::DEBUGAI = false;
+    DefineData::ResetHandOver();
     std::filesystem::remove_all(folder_);
   }
 

@@ -3,10 +3,14 @@
 // screens.
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "menu_fixture.h"
 #include "menus/public_manager_fun.h"
 #include "menus/ranking_panel.h"
+#include "menus/setting.h"
+#include "menus/shop_scipts.h"
 #include "platform/scene/tween_shortcuts.h"
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
@@ -121,6 +125,101 @@ TEST_F(MainMenuTest, ModeButtonsLeadWhereTheDispatchSays) {
   EXPECT_EQ(DefineData::FIGHTINGSCENENUM, kHome);
   ASSERT_EQ(AtPath("GameTipObj")->childCount(), 1);
   EXPECT_EQ(PublicManagerFun::TipText(AtPath("GameTipObj")->child(0))->text, "敬请期待..");
+}
+
+// Every button the builder makes carries its action: it is made from its row of the dispatch,
+// under that row's name, on that row's page, and bound to the dispatch; the header's head
+// picture has its row too.
+TEST_F(MainMenuTest, EveryButtonTheBuilderMakesHasItsAction) {
+  Open(kHome);
+  const char* pages[] = {"ShopPage", "BattlePage", "RewardPage"};
+  std::vector<GameObject*> made;
+  for (const GameMenuManager::MenuButton& row : GameMenuManager::Buttons()) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NE(row.action, nullptr);
+    EXPECT_EQ(GameMenuManager::ButtonNamed(row.name), &row) << "one row a name";
+    if (row.page == GameMenuManager::kNoPage) continue;
+    ASSERT_GE(row.page, 0);
+    ASSERT_LT(row.page, 3);
+    GameObject* button = AtPath(std::string("HomePanel/PageView/Viewport/Content/") +
+                                pages[row.page] + "/" + row.name);
+    ASSERT_NE(button, nullptr);
+    made.push_back(button);
+  }
+  EXPECT_EQ(std::vector<GameObject*>(menu->MenuBtns.begin(), menu->MenuBtns.end()), made)
+      << "MenuBtns are the buttons of the rows, in their order";
+  std::vector<GameObject*> bound = made;
+  bound.push_back(Find("BtnHeadImage"));
+  for (GameObject* button : bound) {
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(GameMenuManager::ButtonNamed(button->name), nullptr) << button->name;
+    EXPECT_TRUE(plat::EventTriggerListener::Get(button)->onClick) << button->name;
+  }
+  EXPECT_EQ(menu->ShopBtn.get(), Any("ShopBtn"));
+}
+
+// A press on each button (its own bound click) does what the dispatch by name has always done;
+// a name with no row shows the empty mode container and nothing more.
+TEST_F(MainMenuTest, EachButtonsPressDoesWhatTheDispatchDid) {
+  struct Case {
+    const char* name;
+    bool built;         // an object of the menu (else one of that name is made for the press)
+    int mode;           // FIGHTINGSCENENUM after the press
+    bool table;         // the game scene loads
+    const char* panel;  // the mode panel shown, or null
+    bool home;          // the home panel still shows
+    bool topBar;
+    const char* opened;  // "shop", "setting" or the tip's text, or null
+  };
+  const Case cases[] = {
+      {"AIBtn", true, 1, true, nullptr, true, true, nullptr},
+      {"DoubleBtn", true, 2, true, nullptr, true, true, nullptr},
+      {"DoubleWebl", false, 2, true, nullptr, true, true, nullptr},
+      {"MatchtBtn", true, 6, true, nullptr, true, true, nullptr},
+      {"CanjuBtn", true, 3, false, "SecondPanel/CanJuPanel", false, false, nullptr},
+      {"QIpuBtn", true, 4, false, "SecondPanel/QiPu_PanelObj", false, false, nullptr},
+      {"RankingBtn", true, 5, false, "SecondPanel/RankingPanel", false, false, nullptr},
+      {"ShopBtn", true, kHome, false, nullptr, true, false, "shop"},
+      {"BtnHeadImage", true, kHome, false, nullptr, true, true, "setting"},
+      {"MissionBtn", true, kHome, false, nullptr, true, true, "敬请期待.."},
+      {"MatchBtn", false, kHome, false, nullptr, true, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(kHome);
+    GameObject* button = c.built ? Any(c.name) : GameObject::Create(c.name);
+    ASSERT_NE(button, nullptr);
+    if (c.built) {
+      plat::EventTriggerListener::Get(button)->onClick(button);
+    } else {
+      menu->MenuBtnFun(button);
+    }
+    app.Frame();
+    EXPECT_EQ(DefineData::FIGHTINGSCENENUM, c.mode);
+    if (c.table) {
+      Wait(0.4);
+      EXPECT_EQ(SceneName(), kGameSceneName);
+      StopTheSearch();
+      continue;
+    }
+    EXPECT_EQ(SceneName(), menus::kMenuSceneName);
+    EXPECT_TRUE(Shown("SecondPanel"));
+    for (int i = 0; i < AtPath("SecondPanel")->childCount(); ++i) {
+      GameObject* panel = AtPath("SecondPanel")->child(i);
+      EXPECT_EQ(panel->activeSelf(), c.panel && panel == AtPath(c.panel)) << panel->name;
+    }
+    EXPECT_EQ(Shown("HomePanel"), c.home);
+    EXPECT_EQ(Shown("TopMenuObj"), c.topBar);
+    const std::string opened = c.opened ? c.opened : "";
+    EXPECT_EQ(ShopScipts::Ins() != nullptr, opened == "shop");
+    EXPECT_EQ(Setting::Current() != nullptr, opened == "setting");
+    const bool tip = !opened.empty() && opened != "shop" && opened != "setting";
+    ASSERT_EQ(AtPath("GameTipObj")->childCount(), tip ? 1 : 0);
+    if (tip) {
+      EXPECT_EQ(PublicManagerFun::TipText(AtPath("GameTipObj")->child(0))->text, opened);
+    }
+  }
+  EXPECT_TRUE(Logged("MENU: no button is named 'MatchBtn'"));
 }
 
 // Back from a game the menu opens the panel of the mode the player came from.

@@ -37,7 +37,6 @@ class PromoTest : public MainMenuTest {
     auto activity = std::make_unique<SDK::ScriptedActivity>();
     activity_ = activity.get();
     SDK::Activity::SetCurrent(std::move(activity));
-    DefineData::isGoToGoogleComment = false;
     Open(kHome);
     SDK::CreateChannelSDKManager();
     app.Frame();
@@ -45,7 +44,6 @@ class PromoTest : public MainMenuTest {
   void TearDown() override {
     SDK::Activity::SetCurrent(nullptr);
     plat::SetOpenUrlRecording(false);
-    DefineData::isGoToGoogleComment = false;
     MainMenuTest::TearDown();
   }
 

@@ -3,6 +3,7 @@
 // videos through the channel and its failures, the cool-downs across closing and reopening on
 // the virtual clock, the boards and their choice, the preview, and the table's gold shortcut.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "menus/public_manager_fun.h"
 #include "menus/shop_scipts.h"
 #include "menus/show_big_panl.h"
+#include "platform/media/resources.h"
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/services/prefs.h"
+#include "profile/board_skins.h"
 #include "profile/define_data.h"
 #include "table/game_pad_ui.h"
 #include "table/gold_scripts.h"
@@ -636,6 +639,76 @@ TEST_F(ShopTest, TableGoldShortcut) {
   EXPECT_EQ(ShopScipts::Ins(), nullptr);
   EXPECT_EQ(SceneName(), kGameSceneName);
   EXPECT_EQ(Find("Tips(Clone)"), nullptr) << "no quit question yet";
+}
+
+// A board is one row of the boards table: with a fifth row the shop shows a fifth card below
+// the four (the page scrolls to it), sells it at its price, and the table draws it once chosen.
+TEST_F(ShopTest, FifthRowOfTheBoardsTableIsAFifthBoard) {
+  std::vector<BoardSkin> boards = BoardSkins::All();
+  ASSERT_EQ(boards.size(), 4u);
+  boards.push_back({"pad5", "pad5_tw", "PadFive", "星空", 300, true});
+  BoardSkins::Replace(boards);
+  std::optional<plat::Picture> picture = plat::LoadPicture("pad2");
+  ASSERT_TRUE(picture);
+  plat::RegisterSprite("pad5", *picture);
+  plat::RegisterSprite("pad5_tw", *picture);
+  struct Restore {
+    ~Restore() {
+      BoardSkins::Reload();
+      plat::UnregisterSprite("pad5");
+      plat::UnregisterSprite("pad5_tw");
+    }
+  } restore;
+
+  ShopScipts* shop = OpenShop(350);
+  ASSERT_EQ(shop->BuyPanl2Obj.size(), 5u);
+  ASSERT_EQ(shop->BuyBtns.size(), 15u);
+  GameObject* card = shop->BuyPanl2Obj[4].get();
+  EXPECT_EQ(card->name, "Pad5");
+  EXPECT_EQ(card->child(0)->GetComponent<plat::Text>()->text, "星空");
+  EXPECT_EQ(card->child(1)->GetComponent<plat::Image>()->sprite, "pad5");
+  EXPECT_EQ(Label(In(shop, "P2Btn5")), "300");
+  EXPECT_EQ(Label(In(shop, "P2Btn4")), "200") << "the shipped four as before";
+  EXPECT_EQ(Label(In(shop, "P2Btn1")), "使用中");
+
+  // The boards page shows the first two rows; a swipe up brings the third.
+  Tap(In(shop, "Toggle1 (1)"));
+  Wait(0.6);
+  GameObject* viewport = In(shop, "Boards")->child(0);
+  const plat::Rect view = viewport->transform()->ScreenRect();
+  auto inView = [&](const char* name) {
+    const plat::Vec2 at = In(shop, name)->transform()->ScreenRect().Center();
+    return at.y > view.y && at.y < view.y + view.h;
+  };
+  EXPECT_TRUE(inView("P2Btn1"));
+  EXPECT_FALSE(inView("P2Btn5"));
+  Swipe(view.Center(), {0, -view.h / 2});
+  Wait(0.1);
+  ASSERT_TRUE(inView("P2Btn5"));
+  Shot("shop_fifth_board");
+
+  Tap(In(shop, "P2Btn5"));
+  ASSERT_TRUE(DialogOpen(shop)) << "its row asks first";
+  Confirm(shop);
+  EXPECT_EQ(DefineData::GetGold, 50);
+  EXPECT_EQ(plat::PlayerPrefs::GetString("PadFive"), "1");
+  EXPECT_EQ(LastTip(shop), "购买成功 棋盘x1");
+  EXPECT_EQ(Label(In(shop, "P2Btn5")), "未使用");
+  Tap(In(shop, "P2Btn5"));
+  EXPECT_EQ(DefineData::GetPlayerUserPadID.Get(), "pad5");
+  EXPECT_EQ(Label(In(shop, "P2Btn5")), "使用中");
+  EXPECT_EQ(Label(In(shop, "P2Btn1")), "未使用");
+  CloseShop(shop);
+
+  menu->MenuBtnFun(Find("DoubleBtn"));
+  Wait(1.0);
+  ASSERT_EQ(SceneName(), kGameSceneName);
+  GamePadUI* ui = GamePadUI::Ins();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->PadImageObj->sprite, "pad5");
+  EXPECT_EQ(ui->PadSprites,
+            (std::vector<std::string>{"pad1", "pad2", "pad3", "pad4", "pad5", "pad1_tw", "pad2_tw",
+                                      "pad3_tw", "pad4", "pad5_tw"}));
 }
 
 }  // namespace

@@ -1,11 +1,20 @@
-# Usage: /usr/bin/python3 tools/art/gen_boards.py   (writes assets/pad1.png ... pad4.png, pad*_tw.png)
+# Usage: /usr/bin/python3 tools/art/gen_boards.py   (writes the pictures of assets/datajson/boards.json)
 """The board skins: 9 x 10 grid, river with its inscription, palace diagonals, position marks, frame.
+
+Which boards there are comes from the game's boards table, assets/datajson/boards.json: every row's
+"sprite" is drawn with the river in simplified characters and, when its "sprite_tw" is another
+name, again in traditional ones. How each looks is the entry of SKINS under its sprite; a new row
+needs one there.
 
 Geometry shared with the scene (keep in step with assets/MANIFEST.md): the picture is 520 x 576,
 the points are 56 px apart, the top-left point (file a, Black's back rank) sits at (36, 36), so
 point (col c, row r) is at (36 + 56 c, 36 + 56 r) and, relative to the picture's centre,
 x = 56 (c - 4), y = 56 (4.5 - r) with y up.
 """
+
+import json
+import os
+import sys
 
 import numpy as np
 from PIL import Image, ImageDraw
@@ -17,8 +26,10 @@ CELL = 56
 OX, OY = 36, 36
 SS = 4  # supersampling of the line layer
 
+BOARDS = os.path.join(xa.ASSETS, "datajson", "boards.json")
+
 SKINS = {
-    # name: texture, line colour, text colour, frame colours, seed
+    # sprite: texture, line colour, text colour, frame colours, seed
     "pad1": dict(kind="wood", light=(236, 196, 136), dark=(196, 140, 82), line=(84, 46, 22),
                  text=(110, 58, 28), frame=(120, 66, 30), frame_dark=(78, 40, 18), seed=11),
     "pad2": dict(kind="paper", base=(240, 228, 200), fiber=(214, 196, 160), line=(52, 62, 44),
@@ -153,13 +164,30 @@ def make(name, spec, river):
     return img
 
 
+def boards():
+    """The rows of the boards table: (sprite, traditional-lettered sprite or None)."""
+    with open(BOARDS, encoding="utf-8") as f:
+        rows = json.load(f)
+    out = []
+    for row in rows:
+        tw = row.get("sprite_tw", row["sprite"])
+        out.append((row["sprite"], tw if tw != row["sprite"] else None))
+    return out
+
+
 def main():
+    rows = boards()
+    missing = [sprite for sprite, _ in rows if sprite not in SKINS]
+    if missing:
+        sys.exit("gen_boards.py: no look for %s in SKINS (one entry a board of %s)" %
+                 (", ".join(missing), BOARDS))
     made = {}
-    for name, spec in SKINS.items():
+    for name, tw in rows:
+        spec = SKINS[name]
         made[name] = make(name, spec, RIVER["sc"])
         xa.save(made[name], name, colors=0)
-        if name != "pad4":
-            xa.save(make(name, spec, RIVER["tw"]), name + "_tw", colors=0)
+        if tw:
+            xa.save(make(name, spec, RIVER["tw"]), tw, colors=0)
     return made
 
 
