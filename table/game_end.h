@@ -11,6 +11,7 @@
 //     Finished        the finished game held, for the result panels and the review
 //     ForResult       the same for a result panel, made from its result index when the result was
 //                     routed without being decided (the routing called directly)
+//     GameFromEngine  the game on an engine object as start position and moves
 //
 // A game is decided in one of four places: the adjudication after a move (mate, a draw by rule),
 // the clocks, the resign dialog, and a computer that cannot answer. Each makes the finished game
@@ -29,6 +30,10 @@
 #include <string>
 
 #include "data/game_archive.h"
+
+namespace xq {
+class Chalgorithm;
+}
 
 namespace game_end {
 
@@ -60,5 +65,9 @@ const data::FinishedGame& ForResult(int aniIndex);
 
 // Everything forgotten, as at the process start (the tests' reset).
 void Reset();
+
+// The game on `engine`: the start position found by taking every move of the whole-game
+// history back on a copy of the board, and those moves.
+data::FinishedGame GameFromEngine(const xq::Chalgorithm& engine);
 
 }  // namespace game_end

@@ -32,6 +32,7 @@
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "ui/review_hook.h"
 
 namespace review_screen_test {
@@ -301,7 +302,7 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
   dll.Startup();
   for (const char* mv : {"h3e3", "h10g8", "h1g3"})
     ASSERT_TRUE(dll.MakeMove(xq::notation::TextToMove(mv)));
-  data::FinishedGame finished = data::GameFromEngine(dll.Engine());
+  data::FinishedGame finished = game_end::GameFromEngine(dll.Engine());
   finished.playerSide = 1;  // the player had Black
   ui::OpenReview(ui::ReviewOf(finished, "人机对战"));
   app.Frame();
