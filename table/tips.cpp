@@ -5,7 +5,6 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/world.h"
 #include "platform/services/system.h"
-#include "profile/define_data.h"
 #include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
