@@ -54,7 +54,7 @@ void StringPref::Set(std::string_view value) const {
 
 // Tables
 
-const std::array<DefineData::DanRow, 8> DefineData::kDanTable = {{
+const std::array<profile_detail::DanRow, 8> profile_detail::LevelTables::kDanTable = {{
     {-1e30f, "yeyusanji", 10, 20, &AILevelDataStu::ai_level_two},
     {20, "yeyuerji", 10, 50, &AILevelDataStu::ai_level_three},
     {50, "yeyuyiji", 20, 150, &AILevelDataStu::ai_level_four},

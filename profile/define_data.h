@@ -4,6 +4,7 @@
 //   Index
 //     Shared names        the enumerations and records of profile/define_types.h
 //     Tables              productId / Golds, the dan table (kDanTable), the AI level defaults
+//                         (profile/level_tables.h)
 //     Hand-over values    class-wide variables one scene sets for the next (FIGHTINGSCENENUM ...),
 //                         all in one record (HandOver); ResetHandOver
 //     Object              the scene's singleton component (Ins()), Start()
@@ -33,6 +34,7 @@
 #include "data/json_manager.h"
 #include "platform/scene/singleton.h"
 #include "profile/define_types.h"
+#include "profile/level_tables.h"
 #include "profile/stored_pref.h"
 
 namespace plat {
@@ -87,7 +89,7 @@ struct HandOver {
 
 }  // namespace profile_detail
 
-class DefineData : public plat::Singleton_<DefineData> {
+class DefineData : public plat::Singleton_<DefineData>, public profile_detail::LevelTables {
  public:
   // Shared names (also reachable without the profile, from profile/define_types.h)
   using FIGHT_SCENE_MODE = ::FIGHT_SCENE_MODE;
@@ -106,26 +108,9 @@ class DefineData : public plat::Singleton_<DefineData> {
   using PropStruct = ::PropStruct;
   using TagChallengeView = ::TagChallengeView;
 
-  // Tables
-
-  // productId[i] buys Golds[i] gold.
-  static inline const std::array<std::string, 4> productId = {"com.qkxq.yb1", "com.qkxq.yb6",
-                                                              "com.qkxq.yb12", "com.qkxq.yb30"};
-  static inline const std::array<int, 4> Golds = {100, 600, 1200, 3000};
-
-  // One dan of the ranked ladder. A score belongs to the first row whose upper bound is above
-  // it; the last row also takes every score from 3000 up.
-  struct DanRow {
-    float scoreFrom;     // lower bound (the first row also takes everything below it)
-    const char* danKey;  // localisation key of the dan's name
-    int pointsPerGame;
-    int upperBound;
-    int AILevelDataStu::*opponentDepth;  // the field of AILevelData a ranked opponent plays at
-  };
-  static const std::array<DanRow, 8> kDanTable;
-
-  // The depths of a fresh install (also what the AI tuning panel resets to).
-  static AILevelDataStu DefaultAILevelData() { return {}; }
+  // Tables (profile/level_tables.h): productId, Golds, kDanTable, DefaultAILevelData
+  using DanRow = profile_detail::DanRow;
+  using LeveString = profile_detail::LeveString;
 
   // Hand-over values between scenes (one copy for the process)
 
@@ -209,11 +194,6 @@ class DefineData : public plat::Singleton_<DefineData> {
 
   // Dans
 
-  struct LeveString {
-    float points;         // won or lost per ranked game
-    int upperBound;       // where the dan ends
-    std::string danName;  // localised
-  };
   static LeveString getLeveString(float score);
   static const DanRow& DanRowOf(float score);
 
