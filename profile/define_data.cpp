@@ -170,8 +170,8 @@ void DefineData::SetChallengeSucceed(int puzzleNumber) {
 
 // Profile
 
-std::string DefineData::DefaultRankDan() {
-  return Localized("yeyusanji");
+std::string profile_detail::StoredProfile::DefaultRankDan() {
+  return DefineData::Localized("yeyusanji");
 }
 
 std::string DefineData::HeadImage(std::string_view number) {

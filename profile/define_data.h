@@ -1,5 +1,7 @@
 // DefineData: the game's common vocabulary, its hand-over point between scenes and the player's
-// stored profile.
+// stored profile. The tables, the hand-over values and the stored properties are declared in
+// headers of their own (level_tables.h, hand_over.h, stored_profile.h), bases of DefineData, so
+// that each keeps its DefineData:: name; this header adds the scene's object and its services.
 //
 //   Index
 //     Shared names        the enumerations and records of profile/define_types.h
@@ -11,8 +13,8 @@
 //     Search depths       GetAILevel, SetAILevel, GetDepth, GetTipsDepth, SetMatchAILevel
 //     Dans                getLeveString
 //     Offline roles       SetRedPlayer, SetBlackPlayer, GetTagfflineSetting
-//     Profile             the stored properties (GetGold, GetPlayerScore, ...), head pictures,
-//                         the daily reset, ShowComment
+//     Profile             the stored properties (GetGold, GetPlayerScore, ...; in
+//                         profile/stored_profile.h), head pictures, the daily reset, ShowComment
 //     Outside services    hooks the scenes above install (rating prompt, records database)
 //
 //   DefineData::FIGHTINGSCENENUM = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_CanJu);
@@ -24,8 +26,6 @@
 // preferences (plat::PlayerPrefs) and outlives everything. Main thread only.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,7 +36,7 @@
 #include "profile/define_types.h"
 #include "profile/hand_over.h"
 #include "profile/level_tables.h"
-#include "profile/stored_pref.h"
+#include "profile/stored_profile.h"
 
 namespace plat {
 class GameObject;
@@ -44,7 +44,8 @@ class GameObject;
 
 class DefineData : public plat::Singleton_<DefineData>,
                    public profile_detail::LevelTables,
-                   public profile_detail::HandOverValues {
+                   public profile_detail::HandOverValues,
+                   public profile_detail::StoredProfile {
  public:
   // Shared names (also reachable without the profile, from profile/define_types.h)
   using FIGHT_SCENE_MODE = ::FIGHT_SCENE_MODE;
@@ -75,7 +76,8 @@ class DefineData : public plat::Singleton_<DefineData>,
   // When the scene starts: the daily reset, a default opponent name and head picture, the
   // offline roles, the depths from the stored preferences, zeroed rewards and props.
   void Start() override;
-  // Reads every AILevelData field from the stored preference of its name (defaults above).
+  // Reads every AILevelData field from the stored preference of its name (defaults:
+  // DefaultAILevelData).
   void LoadAILevelData();
 
   // Instance fields
@@ -116,53 +118,9 @@ class DefineData : public plat::Singleton_<DefineData>,
   // Puzzles: records the puzzle as solved in the records database.
   static void SetChallengeSucceed(int puzzleNumber);
 
-  // Profile: property → stored-preference key, default when the key is absent.
+  // Profile (profile/stored_profile.h): the stored properties (GetGold ...), DefaultRankDan,
+  // kLastResetDateKey
 
-  static std::string DefaultRankDan();  // the localised name of the lowest dan
-
-  static constexpr IntPref GetGold{"Mygold", 100};
-  static constexpr IntPref GetCopper{"Mycopper", 1000};
-  static constexpr IntPref GetPropHuiqi{"PropHuqi", 0};
-  static constexpr IntPref GetPropTips{"GetPropTips", 0};
-  static constexpr FloatPref GetPlayerScore{"qk_xq_net_score", 0};
-  static constexpr StringPref GetPlayerRankDan{"playerRankDan", &DefaultRankDan};
-  static constexpr IntPref GetPlayerLevel{"PlayerLevel", 1};
-  static constexpr IntPref GetPlayerExp{"GetPlayerExp", 0};
-  static constexpr StringPref GetPlayerName{"PalyerName", "玩家1"};
-  static constexpr StringPref GetPlayerUserID{"PlayerUserid", "123456"};
-  static constexpr StringPref GetPlayerUserHead{"PlayerUserHead", "1"};
-  // The board in use: the sprite of a row of BoardSkins ("pad1" ...).
-  static constexpr StringPref GetPlayerUserPadID{"UsedPad", "123456"};
-  // Statistics by kind of game: started, won, lost, win rate in per cent.
-  static constexpr IntPref GetPlayerbattleAINum{"GetPlayerbattleAINum", 0};
-  static constexpr IntPref GetPlayerBattleAIWin{"GetPlayerBattleAIWin", 0};
-  static constexpr IntPref GetPlayerBattleAILose{"GetPlayerBattleAILose", 0};
-  static constexpr FloatPref GetPlayerBattleAIWinRate{"GetPlayerBattleAIWinRate", 0};
-  static constexpr IntPref GetPlayerRankNum{"GetPlayerRankNum", 0};
-  static constexpr IntPref GetPlayerRankWin{"GetPlayerRankWin", 0};
-  static constexpr IntPref GetPlayerRankLose{"GetPlayerRankLose", 0};
-  static constexpr FloatPref GetPlayerRankWinRate{"GetPlayerRankWinRate", 0};
-  static constexpr IntPref GetPlayerMatchNum{"GetPlayerMatchNum", 0};
-  static constexpr IntPref GetPlayerMatchWin{"GetPlayerMatchWin", 0};
-  static constexpr IntPref GetPlayerMatchLose{"GetPlayerMatchLose", 0};
-  static constexpr FloatPref GetPlayerMatchWinRate{"GetPlayerMatchWinRate", 0};
-  static constexpr IntPref MatchNums{"matchNums", 1};  // the number of the next matched game
-  // The rating prompt: today's state (0 not yet, 3 answered), the store-page outcome, and the
-  // prompts shown today.
-  static constexpr IntPref IsTodayComment{"IsTodayComment", 0};
-  static constexpr IntPref isCommentSuccess{"isCommentSuccess", 0};
-  static constexpr IntPref Commtimes{"Commtimes", 0};
-  // Switches (0 = on). The two sound switches go to disk at once, so a change survives a kill.
-  static constexpr IntPref SoundBGMSwitch{"BGMSoundSwitch", 0, profile_detail::kSaveOnSet};
-  static constexpr IntPref SoundEffSwitch{"BGMEffSwitch", 0, profile_detail::kSaveOnSet};
-  static constexpr IntPref VibrationSwitch{"VibrationSwitch", 0};
-  // Real-name verification.
-  static constexpr IntPref CompliancnOk{"CompliancnOk", 0};
-  static constexpr StringPref UserRealName{"UserRealName", ""};
-  static constexpr StringPref UserCardID{"UserCardID", ""};
-  static constexpr IntPref UserAge{"UserAge", 0};
-
-  static constexpr const char* kLastResetDateKey = "LastResetDate";  // "yyyy-MM-dd"
   static constexpr const char* kCommentTemplate = "prefabs/haoping/Comment";
 
   // Head pictures: the sprite name ("Head/3"), or "" when there is no such picture.
