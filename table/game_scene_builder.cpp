@@ -273,11 +273,21 @@ void BuildTitleRow(GameObject* canvas, GamePadUI* ui) {
       ->raycastTarget = false;
   gold->gameObject()->AddComponent<GoldScripts>();
 
+  // A puzzle's difficulty, left of the plaque (shown by the puzzle mode only).
+  GameObject* stars = Node("TitleStars", titles->gameObject(), {-250, 0}, {160, 30});
+  for (int i = 0; i < 5; ++i) {
+    AddImage("Star" + std::to_string(i + 1), stars, {-64.0f + 32.0f * static_cast<float>(i), 0},
+             {28, 28}, "UI/promo/star_off")
+        ->raycastTarget = false;
+  }
+  stars->SetActive(false);
+
   Image* back = AddArt("BackBtn", canvas, {326, 600 - kTop}, {42, 42}, "UI/btn_close");
   ToTop(back->gameObject());
 
   ui->Titles = titles->gameObject();
   ui->Titlesstr = titleText;
+  ui->TitleStars = stars;
   ui->GoldNum = goldNum;
   ui->BackBtn = back->gameObject();
 }
