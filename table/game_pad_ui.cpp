@@ -126,6 +126,11 @@ void GamePadUI::Start() {
       showMenu();
       SetText(Titlesstr, "第" + DefineData::CanjuTextstr + "关");
       showTitleStars();
+      SetActive(StepHintBtn, true);
+      if (StepHintBtn)
+        plat::EventTriggerListener::Get(StepHintBtn.get())->onClick = [this](plat::GameObject*) {
+          OnStepHint();
+        };
       break;
     case kModeQiPu: {
       if (QipuDownlistObj) {
@@ -202,6 +207,7 @@ void GamePadUI::Start() {
 }
 
 void GamePadUI::Update() {
+  updateStepHint();
   // Undo debounce: the undo button answers again 1.2 s after a press.
   if (!isClick) return;
   tempTime += plat::Time::deltaTime();
@@ -470,6 +476,7 @@ void GamePadUI::SetTitleText(int Scene) {
   if (Scene == 3) {
     // Every puzzle game is set up through here: a new game, no hint taken yet.
     m_puzzleHintUsed = false;
+    clearStepHint();
     showTitleStars();
   }
 }
