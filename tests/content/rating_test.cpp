@@ -60,6 +60,28 @@ TEST(PuzzleRating, CountsOnlyMovesAndTheWidthOfTheDefence) {
   EXPECT_FALSE(content::RatePuzzle(kMateInOne, "i5i6", 200000, prover, r));
 }
 
+// Several threads, each with its own prover, rate as one does alone; a certificate that does not
+// fit gets no stars.
+TEST(PuzzleRating, RatingOnThreadsMatchesRatingAlone) {
+  const std::vector<content::RatedPuzzle> puzzles = {
+      {kMateInOne, "i5f5"},
+      {"5kc1c/1C2P4/b4N3/4P4/9/9/9/9/4p3r/2RK5 w", "c0c9f7h8"},
+      {"4k4/3P2P2/b2N2R2/7r1/2b6/9/9/3n5/4p3r/2R2K3 w", "g7e7d8e8d7b8c0c8"},
+      {kMateInOne, "i5i6"},
+  };
+  const std::vector<content::PuzzleRating> together = content::RateAll(puzzles, 200000, 3);
+  ASSERT_EQ(together.size(), puzzles.size());
+  content::MateProver prover(18);
+  for (size_t k = 0; k + 1 < puzzles.size(); ++k) {
+    content::PuzzleRating alone;
+    ASSERT_TRUE(content::RatePuzzle(puzzles[k].fen, puzzles[k].certificate, 200000, prover, alone));
+    EXPECT_EQ(together[k].stars, alone.stars) << k;
+    EXPECT_EQ(together[k].onlyMoves, alone.onlyMoves) << k;
+    EXPECT_EQ(together[k].blackReplies, alone.blackReplies) << k;
+  }
+  EXPECT_EQ(together.back().stars, 0);
+}
+
 TEST(PuzzleRating, StarsRiseWithTheScoreAtFixedCuts) {
   struct Case {
     int mate, only, replies, stars;
