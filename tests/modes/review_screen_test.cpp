@@ -62,11 +62,15 @@ class ReviewScreenTest : public testing::Test {
     plat::ClearQuitRequest();
     xq::Chalgorithm::SetRandomSeed(7);
     DefineData::ResetHandOver();  // a test may set the table's hand-over values
+    // These cases are about the screen: one look keeps them quick under the sanitizers (the
+    // second look is tested with the runner).
+    review::SetSecondLookDepth(0);
     review::RegisterReviewScene();
     if (!plat::SceneManager::IsRegistered(kBackScene))
       plat::SceneManager::Register(kBackScene, [](plat::Scene&) { GameObject::Create("Back"); });
   }
   void TearDown() override {
+    review::SetSecondLookDepth(review::kSecondLookDepth);
     plat::PlayerPrefs::Close();
     plat::ClearQuitRequest();
     plat::SetDataFolder("");
