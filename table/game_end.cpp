@@ -122,6 +122,10 @@ void MoveMade() {
   game_snapshot::AfterMove();
 }
 
+void TakenUp() {
+  Table().uncounted = 0;
+}
+
 void SearchBegins() {
   Table().beforeSearch = data::GameFromEngine(xq::DllInterfaceManager::Engine());
 }

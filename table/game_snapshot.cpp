@@ -10,6 +10,7 @@
 #include "platform/scene/event_system.h"
 #include "platform/scene/world.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
 #include "table/sound_manager.h"
@@ -89,8 +90,10 @@ void AfterMove() {
     game.duration = DefineData::BattleTimes;
   }
   game.savedAt = data::ArchiveTimeNow();
+  // The line says what the board shows, the moves and the position, once it is kept.
   if (store.Keep(game))
-    plat::Log("上局已存: " + std::to_string(game.MoveCount()) + "步 " + game.moves);
+    plat::Log("上局已存: " + std::to_string(game.MoveCount()) + "步 " + game.moves + " | " +
+              xq::DllInterfaceManager::Instance().ToFEN());
 }
 
 void GameBegins(int mode) {
@@ -168,9 +171,11 @@ bool TakeUpOnto(GamePad& pad, int mode) {
   s.playingBack = true;
   const bool whole = pad.PlayBack(MovesOf(game.moves));
   s.playingBack = false;
-  auto& dll = xq::DllInterfaceManager::Instance();
-  plat::Log(std::string(whole ? "上局已续上: " : "上局只续上一部分: ") + dll.ToFEN() + " | " +
-            data::GameFromEngine(xq::DllInterfaceManager::Engine()).moves);
+  game_end::TakenUp();
+  const std::string moves = data::GameFromEngine(xq::DllInterfaceManager::Engine()).moves;
+  const int count = moves.empty() ? 0 : static_cast<int>(MovesOf(moves).size());
+  plat::Log(std::string(whole ? "上局已续上: " : "上局只续上一部分: ") + std::to_string(count) +
+            "步 " + moves + " | " + xq::DllInterfaceManager::Instance().ToFEN());
   // What was played back is what is kept now (a move that no longer plays is dropped).
   if (!whole) AfterMove();
   return true;
