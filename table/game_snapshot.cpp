@@ -110,6 +110,11 @@ void GameDecided(int mode) {
   if (Kept5Or(mode)) UnfinishedStore().Forget(mode);
 }
 
+void GameLeft() {
+  const int mode = DefineData::FIGHTINGSCENENUM;
+  if (Resumable(mode)) UnfinishedStore().Forget(mode);
+}
+
 std::optional<UnfinishedGame> Kept(int mode) {
   if (!Resumable(mode)) return std::nullopt;
   return UnfinishedStore().Load(mode);

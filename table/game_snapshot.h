@@ -6,6 +6,7 @@
 //     GameBegins          a game is set up: the mode's kept game is forgotten, unless this set-up
 //                         takes it up
 //     GameDecided         the game is decided: nothing is left to take up
+//     GameLeft            the player left the game for the menu (the exit question): given up
 //     Kept                the mode's kept game, for the offer
 //     OfferThenStart      the menu's question "继续上局" / "新开一局" before a mode starts
 //     ChooseResume        the next set-up of its mode takes the game up
@@ -54,6 +55,9 @@ void AfterMove();
 void GameBegins(int mode);
 // The table's game of mode is decided.
 void GameDecided(int mode);
+// The player has confirmed leaving the table's game for the menu: it is given up, not kept (a
+// game is kept for the window closed, a crash or a kill).
+void GameLeft();
 
 std::optional<data::UnfinishedGame> Kept(int mode);
 // With a kept game of mode, asks under parent whether to take it up, then calls start; without

@@ -220,6 +220,10 @@ TEST_F(ResumeProgramTest, AGameTakenUpPlaysOnAndANewGameForgetsIt) {
   Run("wait 1\ntap DoubleBtn\nwait 0.5\ntap BtnNewGame\nwait 1.5\nexpect-active ResumeOffer 0\n");
   EXPECT_FALSE(Kept(2).has_value());
   Run("wait 1\ntap DoubleBtn\nwait 1\nexpect-active ResumeOffer 0\nexpect-active huiqi 1\n");
+  // A game left through the exit question is given up, not kept.
+  Run("wait 1\ntap DoubleBtn\nwait 1.5\n" + TapsOf(kTwoPlayerGame[0]) +
+      "tap exit\nwait 0.2\ntap BtnSure\nwait 1.5\nexpect-active AIBtn 1\n");
+  EXPECT_FALSE(Kept(2).has_value());
 }
 
 // Against the computer with Black at the second strength: taken up, the level, the colour (the
