@@ -173,6 +173,13 @@ bool TakeUpOnto(GamePad& pad, int mode) {
   if (!s.resume || s.resume->mode != mode) return false;
   const UnfinishedGame game = std::move(*s.resume);
   s.resume.reset();
+  // The moves are played from the position the set-up drew (the opening): a game kept from
+  // another start is not taken up.
+  if (game.startFen != xq::DllInterfaceManager::Instance().ToFEN()) {
+    plat::LogError("上局的开局与棋盘不同，不再继续: " + game.startFen);
+    UnfinishedStore().Forget(mode);
+    return false;
+  }
   s.playingBack = true;
   const bool whole = pad.PlayBack(MovesOf(game.moves));
   s.playingBack = false;
