@@ -8,7 +8,7 @@
 //   Board and side ..... ucpcSquares, CAddPiece, DelPiece, SetPlayer, getsdPlayer
 //   Moves .............. LegalMove, MakeMove, UndoMakeMove, the history counters for undo
 //   Game over .......... IsMate, Checked, InCheck, Captured, RepStatus, RepValue,
-//                        IsViolation, ISHasProgChess, IsHistoryFull, SetIrrev
+//                        IsViolation, Ruling, ISHasProgChess, IsHistoryFull, SetIrrev
 //   Search ............. SetPositionStruct, SearchMain (worker thread), StopSearch, GetResult
 //
 // Threads: SearchMain runs on one worker thread; while it runs nothing else here may be
@@ -23,6 +23,7 @@
 
 #include "engine/position.h"
 #include "engine/position_check.h"
+#include "engine/ruling.h"
 
 namespace xq {
 
@@ -82,6 +83,8 @@ class DllInterfaceManager {
   int RepStatus(int n) const { return Engine().RepStatus(n); }          // repetition bits, 0 none
   int RepValue(int status) const { return Engine().RepValue(status); }  // its value
   bool IsViolation() const { return Engine().IsViolation(); }  // mover checks or chases forever
+  // Who checked or chased what, and the moves that repeated (engine/ruling.h); read only.
+  PerpetualRuling Ruling() const { return RulingOf(Engine()); }
   // No room for more moves in the whole-game history: end the game as a draw. (MakeMove
   // refuses moves once the history is really full.)
   bool IsHistoryFull() const { return Engine().IsHistoryFull(); }
@@ -92,6 +95,8 @@ class DllInterfaceManager {
   void StopSearch() { Chalgorithm::RequestStop(); }           // any thread: stop the running search
   int GetResult() const { return Engine().GetResult(); }      // the move found, 0 for none
   int Get_nResult() const { return Engine().Get_nResult(); }  // always 0
+  // After joining the worker of a stopped search: the next search runs in full.
+  void ClearStop() { Chalgorithm::ClearStop(); }
 };
 
 }  // namespace xq

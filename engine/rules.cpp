@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/position.h"
+#include "engine/ruling.h"
 
 namespace xq {
 
@@ -44,18 +45,24 @@ int Chalgorithm::RepValue(int nRepStatus) const {
   return vl == 0 ? DrawValue() : vl;
 }
 
-bool Chalgorithm::IsOppMoveSamePiece(int nLimit) const {
-  // Step 1. The opponent's last move must be a plain move.
-  int i = m_nHistory - 1;
-  if (i < 1 || !Reversible(m_mvHistory[i])) return false;
+namespace {
+
+// The side that made move iLast has moved one and the same piece with its moves iLast,
+// iLast - 2, ... for nLimit links, none of them nor the replies between them a capture or a null
+// move. IsOppMoveSamePiece asks it of the last move; the ruling also of the move before.
+bool SamePieceFrom(const Chalgorithm& pos, int iLast, int nLimit) {
+  const MoveStruct* history = pos.m_mvHistory;
+  // Step 1. The mover's last move must be a plain move.
+  int i = iLast;
+  if (i < 1 || !Reversible(history[i])) return false;
   // Steps 2 and 3. Each earlier move of the mover must have brought the piece to the square
   // its next move left from.
-  int sqFromLater = SRC(m_mvHistory[i].wmv);
+  int sqFromLater = SRC(history[i].wmv);
   int nLinks = 0;
   while (nLinks < nLimit) {
     if (i < 2) return false;
-    const MoveStruct& reply = m_mvHistory[i - 1];
-    const MoveStruct& earlier = m_mvHistory[i - 2];
+    const MoveStruct& reply = history[i - 1];
+    const MoveStruct& earlier = history[i - 2];
     if (!Reversible(reply) || !Reversible(earlier)) return false;
     if (DST(earlier.wmv) != sqFromLater) return false;
     sqFromLater = SRC(earlier.wmv);
@@ -63,6 +70,28 @@ bool Chalgorithm::IsOppMoveSamePiece(int nLimit) const {
     i -= 2;
   }
   return true;
+}
+
+// The side that made move iLast gave check with each of its moves of an unbroken run ending
+// there, at least nLimit of them; iFirst is the run's first move.
+bool CheckedFrom(const Chalgorithm& pos, int iLast, int nLimit, int& iFirst) {
+  if (nLimit <= 0) return false;
+  int nChecks = 0;
+  iFirst = iLast + 1;
+  for (int i = iLast; i >= 1; i -= 2) {
+    const MoveStruct& entry = pos.m_mvHistory[i];
+    if (!Reversible(entry) || !entry.ucbCheck) break;
+    nChecks++;
+    iFirst = i;
+    if (!Reversible(pos.m_mvHistory[i - 1])) break;
+  }
+  return nChecks >= nLimit;
+}
+
+}  // namespace
+
+bool Chalgorithm::IsOppMoveSamePiece(int nLimit) const {
+  return SamePieceFrom(*this, m_nHistory - 1, nLimit);
 }
 
 // Whether two positions with the same side to move have the same key among the positions
@@ -84,16 +113,8 @@ bool Chalgorithm::RepeatsSince(int iFirst) const {
 // nLimit moves, and within that run a position has come round again. A long series of checks
 // that never repeats (the usual way of mating with checks) is no violation.
 bool Chalgorithm::IsAlwaysChecked(int nLimit) const {
-  if (nLimit <= 0) return false;
-  int nChecks = 0, iFirst = m_nHistory;
-  for (int i = m_nHistory - 1; i >= 1; i -= 2) {
-    const MoveStruct& entry = m_mvHistory[i];
-    if (!Reversible(entry) || !entry.ucbCheck) break;
-    nChecks++;
-    iFirst = i;
-    if (!Reversible(m_mvHistory[i - 1])) break;
-  }
-  return nChecks >= nLimit && RepeatsSince(iFirst);
+  int iFirst = m_nHistory;
+  return CheckedFrom(*this, m_nHistory - 1, nLimit, iFirst) && RepeatsSince(iFirst);
 }
 
 bool Chalgorithm::IsCaptured2(const uint8_t* board, int sq) const {
@@ -252,34 +273,37 @@ bool Threatens(const Chalgorithm& pos, const uint8_t* board, int sqChaser, int s
   return !bProtected || ChaseValue(pcTarget) > ChaseValue(pcChaser);
 }
 
-}  // namespace
-
-bool Chalgorithm::IsAlwaysCaptured(int nLimit) const {
-  if (nLimit <= 0 || !IsOppMoveSamePiece(nLimit)) return false;
-  const int iLast = m_nHistory - 1;
+// The piece that made move iLast chased one and the same piece with that move and its nLimit
+// moves before, on `board` (the board right after move iLast); the first such target found goes
+// into `out`. The repetition is asked of the positions since the chaser's first move.
+bool ChasedFrom(const Chalgorithm& pos, const uint8_t* boardAfter, int iLast, int nLimit,
+                PerpetualConduct* out) {
+  if (nLimit <= 0 || !SamePieceFrom(pos, iLast, nLimit)) return false;
+  const MoveStruct* history = pos.m_mvHistory;
   const int iFirst = iLast - 2 * nLimit;  // the chaser's first move of the span
-  if (!RepeatsSince(iFirst)) return false;
-  const int sqChaser = DST(m_mvHistory[iLast].wmv);
-  const int pcChaser = ucpcSquares[sqChaser];
-  const int typeChaser = pcChaser - SIDE_TAG(pcChaser >= 16 ? 1 : 0);
+  if (!pos.RepeatsSince(iFirst)) return false;
+  const int sqChaser = DST(history[iLast].wmv);
+  const int pcChaser = boardAfter[sqChaser];
+  const int sdChaser = pcChaser >= 16 ? 1 : 0;
+  const int typeChaser = pcChaser - SIDE_TAG(sdChaser);
   if (typeChaser == PIECE_KING || typeChaser == PIECE_PAWN) return false;
 
   // Every opponent piece the chaser threatens now is a candidate; follow each back.
-  const int sdTarget = sdPlayer;
+  const int sdTarget = 1 - sdChaser;
   for (int sqCandidate = 0; sqCandidate < 256; sqCandidate++) {
-    if ((ucpcSquares[sqCandidate] & SIDE_TAG(sdTarget)) == 0) continue;
-    if (!Threatens(*this, ucpcSquares, sqChaser, sqCandidate)) continue;
+    if ((boardAfter[sqCandidate] & SIDE_TAG(sdTarget)) == 0) continue;
+    if (!Threatens(pos, boardAfter, sqChaser, sqCandidate)) continue;
 
     uint8_t board[256];
-    std::memcpy(board, ucpcSquares, sizeof(board));
+    std::memcpy(board, boardAfter, sizeof(board));
     int sqTarget = sqCandidate;
     bool bChased = true;
     // The mover's moves are iLast, iLast - 2, ..., iFirst; none of these entries nor the
-    // replies between them captured (IsOppMoveSamePiece has checked).
+    // replies between them captured (SamePieceFrom has checked).
     for (int k = 0; k <= nLimit; k++) {
       const int iMove = iLast - 2 * k;
-      const int mv = m_mvHistory[iMove].wmv;
-      if (k > 0 && !Threatens(*this, board, DST(mv), sqTarget)) {
+      const int mv = history[iMove].wmv;
+      if (k > 0 && !Threatens(pos, board, DST(mv), sqTarget)) {
         bChased = false;
         break;
       }
@@ -287,14 +311,94 @@ bool Chalgorithm::IsAlwaysCaptured(int nLimit) const {
       // Step the board back over the mover's move and the reply before it.
       board[SRC(mv)] = board[DST(mv)];
       board[DST(mv)] = 0;
-      const int mvReply = m_mvHistory[iMove - 1].wmv;
+      const int mvReply = history[iMove - 1].wmv;
       board[SRC(mvReply)] = board[DST(mvReply)];
       board[DST(mvReply)] = 0;
       if (DST(mvReply) == sqTarget) sqTarget = SRC(mvReply);
     }
-    if (bChased) return true;
+    if (!bChased) continue;
+    if (out) {
+      out->kind = PerpetualConduct::Chase;
+      out->pcChaser = pcChaser;
+      out->sqChaser = sqChaser;
+      out->pcTarget = boardAfter[sqCandidate];
+      out->sqTarget = sqCandidate;
+    }
+    return true;
   }
   return false;
+}
+
+// The moves of the latest stretch that came round to a position seen before (the nearest earlier
+// one with the same side to move), and the board before them. A stretch that opens with a move of
+// the side that has just moved is taken first: the ruling reads from the offender's move.
+void FindCycle(const Chalgorithm& pos, PerpetualRuling& ruling) {
+  const int iEnd = pos.m_nHistory;  // index iEnd stands for the current position
+  int iStart = iEnd;
+  while (iStart - 1 >= 1 && Reversible(pos.m_mvHistory[iStart - 1])) iStart--;
+  auto key = [&](int i) { return i == iEnd ? pos.m_pzobr.dwKey : pos.m_mvHistory[i].dwKey; };
+  int iFrom = -1, iTo = -1;
+  for (int pass = 0; pass < 2 && iFrom < 0; pass++) {
+    for (int i = iEnd - 1 + pass; i >= iStart && iFrom < 0; i -= 2) {
+      for (int j = i - 2; j >= iStart && i - j <= PerpetualRuling::kMaxCycle; j -= 2) {
+        if (key(j) == key(i)) {
+          iFrom = j;
+          iTo = i;
+          break;
+        }
+      }
+    }
+  }
+  if (iFrom < 0) return;
+  // Step back from the board as it stands to the one before move iFrom; the stretch holds no
+  // capture, so every square a move left is empty again.
+  std::memcpy(ruling.ucpcBefore, pos.ucpcSquares, sizeof(ruling.ucpcBefore));
+  for (int i = iEnd - 1; i >= iFrom; i--) {
+    const int mv = pos.m_mvHistory[i].wmv;
+    ruling.ucpcBefore[SRC(mv)] = ruling.ucpcBefore[DST(mv)];
+    ruling.ucpcBefore[DST(mv)] = 0;
+  }
+  ruling.nCycle = iTo - iFrom;
+  for (int k = 0; k < ruling.nCycle; k++) ruling.mvCycle[k] = pos.m_mvHistory[iFrom + k].wmv;
+}
+
+}  // namespace
+
+bool Chalgorithm::IsAlwaysCaptured(int nLimit) const {
+  return ChasedFrom(*this, ucpcSquares, m_nHistory - 1, nLimit, nullptr);
+}
+
+PerpetualRuling RulingOf(const Chalgorithm& pos) {
+  PerpetualRuling ruling;
+  const int iLast = pos.m_nHistory - 1;
+  ruling.sdMover = 1 - pos.sdPlayer;
+  // Step 1. The side that has just moved, as IsViolation asks: check first, then chase.
+  int iFirst = iLast + 1;
+  if (CheckedFrom(pos, iLast, MAX_CHECKED, iFirst) && pos.RepeatsSince(iFirst)) {
+    ruling.mover.kind = PerpetualConduct::Check;
+  } else if (!ChasedFrom(pos, pos.ucpcSquares, iLast, MAX_CAPTURED, &ruling.mover)) {
+    return ruling;
+  }
+  // Step 2. The side to move over the same stretch: its moves between the mover's, one fewer.
+  int iOppFirst = iLast;
+  if (CheckedFrom(pos, iLast - 1, MAX_CHECKED - 1, iOppFirst)) {
+    ruling.opponent.kind = PerpetualConduct::Check;
+  } else if (iLast >= 1) {
+    // Its chase is judged on the board before the mover's last move (a plain move: undone by
+    // moving the piece back).
+    uint8_t board[256];
+    std::memcpy(board, pos.ucpcSquares, sizeof(board));
+    const int mv = pos.m_mvHistory[iLast].wmv;
+    board[SRC(mv)] = board[DST(mv)];
+    board[DST(mv)] = 0;
+    if (ChasedFrom(pos, board, iLast - 1, MAX_CAPTURED - 1, &ruling.opponent)) {
+      // The target may be the piece the mover has moved since.
+      if (ruling.opponent.sqTarget == SRC(mv)) ruling.opponent.sqTarget = DST(mv);
+    }
+  }
+  // Step 3. The moves that came round again.
+  FindCycle(pos, ruling);
+  return ruling;
 }
 
 }  // namespace xq

@@ -11,16 +11,16 @@
 // 10 to 30; beyond WIN_VALUE (9800) a value is a forced mate, MATE_VALUE - n for mate in n plies.
 //
 // Marks. A move loses v(before) + v(after) (both positions from their own mover's side), with
-// both values held within +-kLossCap, so that going from a won +1500 to a won +1100 costs
-// nothing. The engine's own choice is never marked. The thresholds were measured on the 199
-// master games of the record table (category 4330, 15708 moves) at kReviewDepth
-// (bench_modes_review, MasterGameMarks): 99 % of the moves lose less than 50, and a game of
-// about 79 moves shows 0.5 inaccuracies, 0.12 mistakes, 0.05 blunders and 0.15 mates let go or
-// let in (most of them in the last moves of a game already lost), one move in a hundred. A
-// chariot given away (about 200) is a blunder, a horse or cannon (about 90) a mistake.
-//   inaccuracy (缓着) from kInaccuracyLoss, mistake (失误) from kMistakeLoss,
-//   blunder (败着) from kBlunderLoss;
+// both values held within +-kLossCap (about a chariot and a half), so that going from a won
+// +500 to a won +350 costs nothing. The engine's own choice, and a move that keeps or forces a
+// mate, are never marked; in a position already lost by force only a move that brings the mate
+// kMateShortening plies nearer is (a mistake).
+//   inaccuracy (缓着) from kInaccuracyLoss, mistake (失误) from kMistakeLoss (a soldier and a
+//   clear positional loss, or more), blunder (败着) from kBlunderLoss (a horse or cannon);
 // a mate the mover had and let go (漏杀) and a mate the move let in (送杀) are always blunders.
+// The thresholds were chosen with xq-judge (tools/judge/) against fairy-stockfish as the judge
+// on the games of its tuning set and reported on its other set (README, "How far the review's
+// marks can be trusted").
 //
 // Bound. Every position is searched to kReviewDepth, a doubted move's two positions again to
 // kSecondLookDepth, each search bounded by depth and by kReviewNodes, never by the clock and with
@@ -41,14 +41,14 @@ namespace review {
 inline constexpr int kReviewDepth = 6;
 // About a second of one core in the Release build.
 inline constexpr uint64_t kReviewNodes = 8'000'000;
-inline constexpr int kLossCap = 1000;
-inline constexpr int kInaccuracyLoss = 40;
-inline constexpr int kMistakeLoss = 90;
-inline constexpr int kBlunderLoss = 180;
+inline constexpr int kLossCap = 300;
+inline constexpr int kInaccuracyLoss = 30;
+inline constexpr int kMistakeLoss = 60;
+inline constexpr int kBlunderLoss = 85;
 // In a position lost by force, a move is marked only when the mate comes this many plies sooner.
 inline constexpr int kMateShortening = 4;
 // Raised whenever the way a move is judged changes without a constant above changing.
-inline constexpr int kJudgementRules = 3;
+inline constexpr int kJudgementRules = 4;
 // A move whose first look loses this much, is marked, or touches a mate on either side is
 // judged again from both positions searched to kSecondLookDepth (NeedsSecondLook): the first
 // look's horizon makes most false marks and hides most real ones.

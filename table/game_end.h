@@ -44,9 +44,10 @@ void TakenUp();
 void SearchBegins();
 
 // The table's game is decided: result is an enumResultMode value (1 Red won, 2 draw, 3 Black
-// won), reason says why as the log says it. Makes the finished game (mode, colours, players, start
-// position and moves, the clocks of a ranked or matched game), keeps it in the games table (not in
-// the record mode, where nothing is decided) and holds it. A game already decided stays as it was.
+// won), reason says why in the player's words (the log's message; for a perpetual, the ruling
+// after it). Makes the finished game (mode, colours, players, start position and moves, the clocks
+// of a ranked or matched game), keeps it in the games table (not in the record mode, where nothing
+// is decided) and holds it. A game already decided stays as it was.
 const data::FinishedGame& Finish(int result, data::GameEnding ending, std::string reason);
 // The player concedes: the opponent's colour wins.
 const data::FinishedGame& FinishResigned();

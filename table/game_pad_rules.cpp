@@ -9,6 +9,7 @@
 #include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_view.h"
+#include "table/repetition_ruling.h"
 #include "table/sound_manager.h"
 
 namespace {
@@ -60,15 +61,19 @@ int GamePad::nResultFun(int _nClolor) {
   }
 
   // Every draw is announced the same way.
-  auto draw = [this](const char* reason) {
+  // `why`, when given, is said beside the reason: the finished game (and so the result panel and
+  // the kept game) carries both, the log line stays the reason alone.
+  auto draw = [this](const char* reason, const std::string& why = {}) {
     draw_str += reason;
     if (!InRecordMode())
-      game_end::Finish(static_cast<int>(enumResultMode::AllWin), data::GameEnding::Draw, draw_str);
+      game_end::Finish(static_cast<int>(enumResultMode::AllWin), data::GameEnding::Draw,
+                       why.empty() ? draw_str : draw_str + "：" + why);
     game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::Allwin));
     // The draw's result routing ends the game; said here too, so that the board stops even
     // when no interface is listening. A replay never ends.
     if (!InRecordMode()) SetGameover(true);
     plat::Log("结果:" + draw_str);
+    if (!why.empty()) plat::Log("判定:" + why);
     draw_str.clear();
     return static_cast<int>(enumResultMode::AllWin);
   };
@@ -78,9 +83,12 @@ int GamePad::nResultFun(int _nClolor) {
     const int v = dll.RepValue(dll.RepStatus(3));
     DefineData* dd = DefineData::Ins();
     const int winValue = dd ? dd->WIN_VALUE : 9800;
-    if (v < -winValue) return draw("长将(长捉) 和棋");
-    if (v > winValue) return draw("对方长将(长捉) 和棋");
-    return draw("双方不变作和，和棋");
+    // The message goes by the repetition value alone; the ruling says who gave check or chased
+    // which piece, and which moves came round again.
+    const std::string why = repetition_ruling::Words(dll.Ruling());
+    if (v < -winValue) return draw("长将(长捉) 和棋", why);
+    if (v > winValue) return draw("对方长将(长捉) 和棋", why);
+    return draw("双方不变作和，和棋", why);
   }
 
   // Rule 4. More than 40 plies without a capture ends the game only right after a person's move

@@ -570,7 +570,7 @@ void GamePadUI::DownMenuBtn(plat::GameObject* go) {
     UpdatePorpNum();
   } else if (name == "restart") {
     ButtonSound();
-    if (Mode() == kModeDouble || (!pad->m_bIsTiping && !pad->m_bIsAIPlaying)) {
+    if (Mode() == kModeDouble || (!pad->m_bIsTiping() && !pad->m_bIsAIPlaying())) {
       OpenTips("Restart", L("RestartBattle"));
     } else {
       ShowMovingWait();

@@ -204,6 +204,8 @@ void BuildWinOrLossTemplate(GameObject* root) {
   Image* board = AddImage("PadImageObj", content, {0, 10}, {520, 576}, "");
   board->color = Color::White();
   Image* title = AddImage("PadImageTitle", content, {0, 320}, {380, 150}, "");
+  // Why the game ended, between the board picture (once shrunk) and the buttons.
+  Text* reason = AddText("ReasonText", content, {0, -266}, {520, 58}, "", 20, kCream);
   Image* backBtn = AddImage("BackBtn", content, {-180, -330}, {166, 66}, "UI/btn_gray");
   AddText("Text", backBtn->gameObject(), {0, 2}, {166, 66}, "返回", 26, kCream);
   Image* reviewBtn = AddImage("ReviewBtn", content, {0, -330}, {166, 66}, "UI/btn_wood");
@@ -220,6 +222,7 @@ void BuildWinOrLossTemplate(GameObject* root) {
   panel->BackBtn = backBtn->gameObject();
   panel->NextBtn = nextBtn->gameObject();
   panel->ReviewBtn = reviewBtn->gameObject();
+  panel->ReasonText = reason;
 }
 
 // A rotating burst of light behind the result title.

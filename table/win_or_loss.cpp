@@ -102,6 +102,7 @@ void WinOrLoss::OnCloned(const plat::CloneMap& map) {
   Remap(BackBtn, map);
   Remap(NextBtn, map);
   Remap(ReviewBtn, map);
+  Remap(ReasonText, map);
 }
 
 void WinOrLoss::Start() {
@@ -207,6 +208,9 @@ void WinOrLoss::SetWinLoss(int index) {
     IOSShowComment();
     if (DefineData* data = DefineData::Ins()) data->ShowComment();
   }
+  // Why it ended, as the game was decided: a mate, a rule's draw and, for a perpetual, who gave
+  // check or chased which piece with the moves that came round again.
+  if (ReasonText) ReasonText->text = game.reason;
   if (PadImageTitle && !spritestemp.empty()) {
     PadImageTitle->sprite = spritestemp;
     PadImageTitle->SetNativeSize();

@@ -54,6 +54,7 @@ class WinOrLoss : public plat::Component {
   plat::Ref<plat::GameObject> BackBtn;
   plat::Ref<plat::GameObject> NextBtn;
   plat::Ref<plat::GameObject> ReviewBtn;  // 复盘
+  plat::Ref<plat::Text> ReasonText;       // why the game ended, under the board picture
   std::string strGetScore;
   std::string spritestemp;
 

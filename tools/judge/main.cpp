@@ -316,8 +316,14 @@ int Report(int argc, char** argv) {
       review::MoveVerdict v = review::JudgeMove(scores[ply], scores[ply + 1], game->moves[ply]);
       const bool doubted = review::NeedsSecondLook(scores[ply], scores[ply + 1], game->moves[ply]);
       const int firstLoss = v.loss;
-      if (secondLook > depth && doubted)
-        v = review::JudgeMove(deepScore(ply), deepScore(ply + 1), game->moves[ply]);
+      // The values the verdict was made from (the second look's, where there was one).
+      int usedBefore = scores[ply].value, usedAfter = scores[ply + 1].value;
+      if (secondLook > depth && doubted) {
+        const review::PositionScore b = deepScore(ply), a = deepScore(ply + 1);
+        v = review::JudgeMove(b, a, game->moves[ply]);
+        usedBefore = b.value;
+        usedAfter = a.value;
+      }
       const std::string mark = review::MarkName(v);
       const bool isSerious =
           v.mark == review::MoveMark::Mistake || v.mark == review::MoveMark::Blunder;
@@ -334,8 +340,8 @@ int Report(int argc, char** argv) {
       }
       if (movesFile)
         movesFile << g.id << '\t' << ply << '\t' << before << '\t' << after << '\t' << loss << '\t'
-                  << blunder << '\t' << scores[ply].value << '\t' << scores[ply + 1].value << '\t'
-                  << v.loss << '\t' << (mark.empty() ? "-" : mark) << '\t' << firstLoss << '\n';
+                  << blunder << '\t' << usedBefore << '\t' << usedAfter << '\t' << v.loss << '\t'
+                  << (mark.empty() ? "-" : mark) << '\t' << firstLoss << '\n';
       (void)JudgeMate;
     }
   }
