@@ -7,13 +7,11 @@
 #include "engine/facade.h"
 #include "engine/notation.h"
 #include "platform/base/log.h"
-#include "platform/scene/event_system.h"
+#include "platform/scene/ui_controls.h"
 #include "platform/scene/world.h"
 #include "profile/define_data.h"
 #include "table/game_end.h"
 #include "table/game_pad.h"
-#include "table/game_pad_ui.h"
-#include "table/sound_manager.h"
 #include "table/table_ui_common.h"
 #include "ui/scene_makers.h"
 
@@ -36,7 +34,8 @@ State& Held() {
   return state;
 }
 
-bool Kept5Or(int mode) {
+// Games of these modes are kept as they are played (a ranked one only to be booked).
+bool IsKept(int mode) {
   return Resumable(mode) || mode == kModeRank;
 }
 
@@ -68,7 +67,7 @@ bool Resumable(int mode) {
 
 void AfterMove() {
   const int mode = DefineData::FIGHTINGSCENENUM;
-  if (!Kept5Or(mode) || Held().playingBack) return;
+  if (!IsKept(mode) || Held().playingBack) return;
   const data::ArchivedGame onBoard = data::GameFromEngine(xq::DllInterfaceManager::Engine());
   UnfinishedStore store;
   if (onBoard.moves.empty()) {
@@ -100,14 +99,14 @@ void GameBegins(int mode) {
   State& s = Held();
   if (s.resume && s.resume->mode == mode) return;  // this set-up takes it up
   s.resume.reset();
-  if (!Kept5Or(mode)) return;
+  if (!IsKept(mode)) return;
   // A ranked game still kept (the program was started straight at the table) owes its loss first.
   if (mode == kModeRank) BookLeftRankedGame();
   UnfinishedStore().Forget(mode);
 }
 
 void GameDecided(int mode) {
-  if (Kept5Or(mode)) UnfinishedStore().Forget(mode);
+  if (IsKept(mode)) UnfinishedStore().Forget(mode);
 }
 
 void GameLeft() {

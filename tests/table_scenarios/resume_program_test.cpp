@@ -267,10 +267,6 @@ expect-pref GetPlayerbattleAINum 1
 // A ranked game killed after the player's move is booked at the next start as the loss a
 // resignation books (score 15 loses the amateur third grade's 10 points), once.
 TEST_F(ResumeProgramTest, ARankedGameKilledIsBookedOnceAsALoss) {
-  {
-    plat::PrefsStore prefs((folder_ / "data" / "prefs.db").string());
-    prefs.SetFloat("qk_xq_net_score", 15);
-  }
   const std::string ranked = R"(wait 1
 tap RankingBtn
 wait 1
@@ -283,15 +279,26 @@ tap ImagePos_7_10
 wait 0.2
 wait 600
 )";
-  const pid_t pid = Start(ranked);
-  // Killed once the player's move has been kept.
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  while (Output().find(kSaved) == std::string::npos && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  ASSERT_NE(Output().find(kSaved), std::string::npos) << Output();
-  ASSERT_TRUE(Kept(5).has_value());
+  // Killed once a move has been kept. The game's clock ends it about 60 s of game time later (half
+  // a second or so): a run that ended by itself before the kill came (a very busy machine) is
+  // played again.
+  bool killedMidGame = false;
+  for (int attempt = 0; attempt < 5 && !killedMidGame; ++attempt) {
+    Fresh();
+    {
+      plat::PrefsStore prefs((folder_ / "data" / "prefs.db").string());
+      prefs.SetFloat("qk_xq_net_score", 15);
+    }
+    const pid_t pid = Start(ranked);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Output().find(kSaved) == std::string::npos && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_NE(Output().find(kSaved), std::string::npos) << Output();
+    killedMidGame = Kept(5).has_value();
+  }
+  ASSERT_TRUE(killedMidGame);
 
   const std::string next = Run(R"(wait 1
 expect-pref GetPlayerRankLose 1
