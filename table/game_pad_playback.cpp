@@ -9,7 +9,9 @@
 bool GamePad::PlayBack(const std::vector<int>& moves) {
   auto& dll = xq::DllInterfaceManager::Instance();
   bool whole = true;
+  const DefineData* dd = DefineData::Ins();
   for (const int mv : moves) {
+    const int side = dll.getsdPlayer();
     // A move that does not play here (a kept value edited by hand) ends the play-back: the game
     // goes on from the last move that did.
     if (mv == 0 || !dll.LegalMove(mv) || !dll.MakeMove(mv)) {
@@ -18,6 +20,8 @@ bool GamePad::PlayBack(const std::vector<int>& moves) {
       break;
     }
     recordMove(mv);
+    // The player's moves count for the result panel as when they were first made.
+    if (!dd || !dd->m_tagOfflineSetting.m_bIsAI[side]) ++DefineData::Battleround;
   }
   // The pieces drawn again where the moves left them, with the last move's markers.
   if (auto* pool = PoolManager::Ins()) {
