@@ -9,6 +9,7 @@
 #include "profile/define_data.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
+#include "table/game_snapshot.h"
 #include "table/table_ui_common.h"
 
 namespace game_end {
@@ -136,12 +137,19 @@ void Begin(int mode) {
   s.finished.reset();
   s.beforeSearch.reset();
   s.uncounted = mode == kModeAI || mode == kModeRank || mode == kModeMatch ? mode : 0;
+  game_snapshot::GameBegins(mode);
 }
 
 void MoveMade() {
   State& s = Table();
   s.beforeSearch.reset();
   if (s.uncounted && xq::DllInterfaceManager::Instance().GET_m_nHistory() > 1) CountTheGame();
+  // Kept after the count, so the one write of the store holds both.
+  game_snapshot::AfterMove();
+}
+
+void TakenUp() {
+  Table().uncounted = 0;
 }
 
 void SearchBegins() {
@@ -174,6 +182,7 @@ const FinishedGame& Finish(int result, GameEnding ending, std::string reason) {
   CountTheGame();
   // Kept now, before any effect or panel: a program closed a moment later has it.
   if (game.mode != kModeQiPu) data::GameArchive::OfDataFolder().Add(game);
+  game_snapshot::GameDecided(game.mode);
   plat::Log("对局已记下: " + game.reason);
   s.finished = std::move(game);
   return *s.finished;
@@ -227,6 +236,7 @@ const FinishedGame& ForResult(int aniIndex) {
 
 void Reset() {
   Table() = State{};
+  game_snapshot::Reset();
 }
 
 }  // namespace game_end

@@ -41,6 +41,9 @@ namespace game_end {
 void Begin(int mode);
 // A move has been made on the board and is being adjudicated.
 void MoveMade();
+// A game left unfinished has been taken up onto the board: it was counted when it was first
+// played, so it is not counted again.
+void TakenUp();
 // The computer's search is about to start on the table's engine: until the next move lands the
 // engine is the worker's, and a game decided meanwhile is the one noted here.
 void SearchBegins();

@@ -17,6 +17,7 @@
 #include "profile/define_data.h"
 #include "table/game_end.h"
 #include "table/game_pad_view.h"
+#include "table/game_snapshot.h"
 #include "table/sound_manager.h"
 #include "table/tag.h"
 #include "table/turn_marks.h"
@@ -240,11 +241,13 @@ void GamePad::InitChessPadByFEN(int witchDuiju) {
   InitBoard(playerRed);
   ClearChess();
   GoToCDrawChess();
+  // A game left unfinished and taken up again: its moves are played back onto the board.
+  const bool resumed = game_snapshot::TakeUpOnto(*this, witchDuiju);
 
   // Step 4. The computer with Red opens at once, except in a matched game, where it waits for
-  // the matchmaking presentation (UpdateMatch).
+  // the matchmaking presentation (UpdateMatch); in a game taken up it answers when it is to move.
   if (m_bIsOffLine && Mode(witchDuiju) != FIGHT_SCENE_MODE::FIGHT_MODE_MATCH && dd &&
-      dd->m_tagOfflineSetting.m_bIsAI[0])
+      dd->m_tagOfflineSetting.m_bIsAI[resumed ? Dll().getsdPlayer() : 0])
     AIResponseMove(GetAILevel());
 }
 

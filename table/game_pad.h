@@ -124,6 +124,10 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   void onInitItemByPos(int _x, int _y);
   void PlayBGSound();
   void initStartTitleText(int Scene);
+  // Plays moves (engine move codes) onto the set-up board, as a game left unfinished is taken up
+  // (game_pad_playback.cpp); the pieces and the last-move markers are drawn again. False when a
+  // move did not play (the moves before it stand).
+  bool PlayBack(const std::vector<int>& moves);
   // Fills the piece-type map; _isNoFilp is true when the player has Red.
   void InitAddChessTypeItem(bool _isNoFilp);
   void addChessTypeItem(int _typeId, const std::string& _typeName, int _typeCount, bool _isRed);

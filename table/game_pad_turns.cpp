@@ -25,6 +25,7 @@
 #include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_view.h"
+#include "table/game_snapshot.h"
 #include "table/sound_manager.h"
 
 using plat::GameObject;
@@ -509,6 +510,8 @@ void GamePad::UndoSecondMove() {
     else
       SetCFunNum();
   }
+  // The game as the undo left it is the one to take up.
+  game_snapshot::AfterMove();
 }
 
 // ---- Restart ----
