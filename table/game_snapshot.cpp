@@ -68,7 +68,7 @@ bool Resumable(int mode) {
 void AfterMove() {
   const int mode = DefineData::FIGHTINGSCENENUM;
   if (!IsKept(mode) || Held().playingBack) return;
-  const data::ArchivedGame onBoard = data::GameFromEngine(xq::DllInterfaceManager::Engine());
+  const data::ArchivedGame onBoard = game_end::GameFromEngine(xq::DllInterfaceManager::Engine());
   UnfinishedStore store;
   if (onBoard.moves.empty()) {
     store.Forget(mode);
@@ -183,7 +183,7 @@ bool TakeUpOnto(GamePad& pad, int mode) {
   const bool whole = pad.PlayBack(MovesOf(game.moves));
   s.playingBack = false;
   game_end::TakenUp();
-  const std::string moves = data::GameFromEngine(xq::DllInterfaceManager::Engine()).moves;
+  const std::string moves = game_end::GameFromEngine(xq::DllInterfaceManager::Engine()).moves;
   const int count = moves.empty() ? 0 : static_cast<int>(MovesOf(moves).size());
   plat::Log(std::string(whole ? "上局已续上: " : "上局只续上一部分: ") + std::to_string(count) +
             "步 " + moves + " | " + xq::DllInterfaceManager::Instance().ToFEN());
