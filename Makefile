@@ -9,9 +9,12 @@ FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN ?= 8192
 # ThreadSanitizer: the engine's tests, the table's and the review's, where a search runs on a
 # worker thread (the scripts through the whole program stay with the other builds).
+# The web build: the game's folders, without tests, benchmarks or the tools.
+WEB_ONLY := engine;platform;data;bridges;profile;ui;table;modes;menus;account;diagnostics;app/xiangqi
 TSAN_ONLY := engine;app/xiangqi-engine;platform;profile;data;ui;bridges;table;modes;menus;tests/engine;tests/table_game_pad;tests/table_sound;tests/table_ui;tests/table_scenarios;tests/modes
 
-.PHONY: all deps build test test-release test-asan test-tsan test-fuzz fuzz-build fuzz bench play format format-check clean
+.PHONY: all deps build test test-release test-asan test-tsan test-fuzz fuzz-build fuzz bench play format format-check clean \
+  web web-serve test-web bench-web
 
 all: build
 
@@ -25,7 +28,7 @@ build: deps
 # Release tests, then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (with every fuzz seed replayed once through its fuzz program), then the engine and table tests
 # under ThreadSanitizer.
-test: test-release test-asan test-tsan
+test: test-release test-asan test-tsan test-web
 
 test-release: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
@@ -76,6 +79,29 @@ fuzz: fuzz-build
 	if [ -n "$$found" ]; then echo "fuzz: findings in$$found, see build-fuzz/findings/"; exit 1; fi; \
 	echo "fuzz: no findings"
 
+# The web build (build-web/: index.html, xiangqi.js, .wasm, .worker.js, .data). Its libraries are
+# built once from Debian's source packages into XQ_WEB_CACHE (scripts/web-deps.sh).
+# emscripten's tools load Debian's node modules, which a Node.js from elsewhere does not see.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+WEB_PORT ?= 8080
+
+web: deps
+	JOBS=$(JOBS) scripts/web-deps.sh build-web/web-deps.cmake
+	$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DXQ_WEB_DEPS=$(CURDIR)/build-web/web-deps.cmake -DXQ_ONLY="$(WEB_ONLY)" $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
+# Serves build-web/ on 127.0.0.1 with the cross-origin isolation headers the page needs.
+web-serve: web
+	python3 scripts/web-serve.py build-web --port $(WEB_PORT)
+
+# The game in Debian's headless Chromium, played through the page (tests/web/).
+test-web: web
+	scripts/web-test.sh
+
+bench-web: web
+	scripts/web-bench.sh
+
 bench: build
 	@scripts/install-deps.sh scripts/deps-tools.txt
 	scripts/run-bench.sh
@@ -94,4 +120,4 @@ format-check: deps
 	$(SOURCES_CMD) | xargs -r clang-format --dry-run -Werror
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz build-web

@@ -19,7 +19,6 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/scene/world.h"
-#include "profile/define_data.h"
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
 #include "ui/scene_makers.h"

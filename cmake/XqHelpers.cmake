@@ -3,11 +3,12 @@
 # entry, run in a process of its own. WHOLE_RUN adds the entry <name>.WholeShuffled: the binary
 # run whole, all cases in one process and shuffled (a fixed seed, so a failure repeats), which
 # shows a case that leans on what an earlier one left behind.
-find_package(GTest REQUIRED)
-include(GoogleTest)
-
-# Every test program starts with SDL's dummy video and audio drivers (cmake/test_environment.cpp).
-add_library(xq_test_environment OBJECT ${CMAKE_CURRENT_LIST_DIR}/test_environment.cpp)
+if(NOT XQ_WEB)  # the web build has no test programs
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  # Every test program starts with SDL's dummy video and audio drivers (cmake/test_environment.cpp).
+  add_library(xq_test_environment OBJECT ${CMAKE_CURRENT_LIST_DIR}/test_environment.cpp)
+endif()
 
 function(xq_add_test)
   cmake_parse_arguments(T "WHOLE_RUN" "NAME" "SOURCES;LIBS" ${ARGN})

@@ -7,7 +7,6 @@
 //                          and handed to the result panels and the review (ArchivedGame: a row
 //                          read back)
 //     GameArchive          one archive file: Add, Newest, Page, Get
-//     GameFromEngine       the game on the engine as start position and moves
 //     NamePlayers          who played which colour, by role ("玩家", "电脑" ...)
 //
 // Table "games": id integer primary key, played_at text ("2027-01-02 04:55:00", local time),
@@ -33,9 +32,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/facade.h"
-#include "engine/notation.h"
 
 struct sqlite3;
 
@@ -115,31 +111,6 @@ class GameArchive {
 
 // The position text "now" in local time, as played_at holds it.
 std::string ArchiveTimeNow();
-
-// The game on `engine`: the start position found by taking every move of the whole-game
-// history back on a copy of the board, and those moves.
-inline ArchivedGame GameFromEngine(const xq::Chalgorithm& engine) {
-  ArchivedGame game;
-  uint8_t board[256];
-  for (int sq = 0; sq < 256; ++sq) board[sq] = engine.ucpcSquares[sq];
-  const int n = engine.m_nHistory;
-  for (int i = n - 1; i >= 1; --i) {
-    const int mv = engine.m_mvHistory[i].wmv;
-    if (mv == 0) continue;
-    board[xq::SRC(mv)] = board[xq::DST(mv)];
-    board[xq::DST(mv)] = engine.m_mvHistory[i].ucpcCaptured;
-  }
-  // Written from the board alone: no engine operation is made here, so a search still running
-  // on another engine object is not disturbed (the search's distance is class-wide).
-  game.startFen = xq::Chalgorithm::BoardToFEN(board, (engine.getsdPlayer() + (n - 1)) & 1);
-  for (int i = 1; i < n; ++i) {
-    const int mv = engine.m_mvHistory[i].wmv;
-    if (mv == 0) continue;
-    if (!game.moves.empty()) game.moves += ' ';
-    game.moves += xq::notation::MoveToText(mv);
-  }
-  return game;
-}
 
 // Who played which colour by role ("玩家", "电脑", "对手" ...), by mode (FIGHT_SCENE_MODE) and
 // the player's side (0 Red, 1 Black, -1 two players on the device), which it also sets.

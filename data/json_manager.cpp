@@ -1,5 +1,6 @@
 #include "data/json_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -337,6 +338,9 @@ void JsonManager::ReadCanJuJsonText(std::string_view text, std::string_view path
       break;
     }
     view.m_bIsOK = GetCanJuLevelValue(static_cast<int>(i)) == 2;
+    if (auto it = CanJujsonData[i].find("stars");
+        it != CanJujsonData[i].end() && it->is_number_integer())
+      view.stars = static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), 0, 5));
     m_tagChaView->push_back(std::move(view));
   }
 }

@@ -54,6 +54,7 @@ struct TagChallengeView {
   std::string m_strTitle;
   bool m_bIsOK = false;  // solved
   int pos = 0;
+  int stars = 0;  // difficulty 1..5 from the optional member "stars"; 0 when the row has none
 };
 
 // One game record for the record browser.

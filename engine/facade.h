@@ -95,6 +95,8 @@ class DllInterfaceManager {
   void StopSearch() { Chalgorithm::RequestStop(); }           // any thread: stop the running search
   int GetResult() const { return Engine().GetResult(); }      // the move found, 0 for none
   int Get_nResult() const { return Engine().Get_nResult(); }  // always 0
+  // After joining the worker of a stopped search: the next search runs in full.
+  void ClearStop() { Chalgorithm::ClearStop(); }
 };
 
 }  // namespace xq

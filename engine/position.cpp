@@ -521,6 +521,9 @@ inline void CheckPosition([[maybe_unused]] const Chalgorithm& pos,
 }  // namespace
 
 bool Chalgorithm::MakeMove(int mv) {
+#if XQ_POSITION_CHECKS
+  CheckNoOtherSearch(*this, "MakeMove");
+#endif
   mv &= 0xffff;
   const int sqSrc = SRC(mv), sqDst = DST(mv);
   const int own = SIDE_TAG(sdPlayer);
@@ -559,6 +562,9 @@ bool Chalgorithm::MakeMove(int mv) {
 // The record taken back is read from the whole-game history, which holds the same entry as
 // mvsList; it also survives an irreversible point set after the move.
 void Chalgorithm::UndoMakeMove() {
+#if XQ_POSITION_CHECKS
+  CheckNoOtherSearch(*this, "UndoMakeMove");
+#endif
   if (m_nHistory <= 1) return;
   nDistance--;
   if (nMoveNum > 1) nMoveNum--;
@@ -570,6 +576,9 @@ void Chalgorithm::UndoMakeMove() {
 }
 
 void Chalgorithm::NullMove() {
+#if XQ_POSITION_CHECKS
+  CheckNoOtherSearch(*this, "NullMove");
+#endif
   if (m_nHistory >= MAX_HISTORY_NUM) return;
   const uint32_t dwKey = m_pzobr.dwKey;
   ChangeSide();
@@ -583,6 +592,9 @@ void Chalgorithm::NullMove() {
 }
 
 void Chalgorithm::UndoNullMove() {
+#if XQ_POSITION_CHECKS
+  CheckNoOtherSearch(*this, "UndoNullMove");
+#endif
   if (m_nHistory <= 1) return;
   nDistance--;
   if (nMoveNum > 1) nMoveNum--;

@@ -11,7 +11,9 @@
 //
 // There is one engine object in the game, reached through Chalgorithm::Instance(); tests and
 // tools may make their own. The search tables, the distance from the search root (nDistance),
-// the stop flag and the node counter are class-wide: one search runs at a time in the process.
+// the stop flag and the node counter are class-wide: one search runs at a time in the process,
+// and while it runs no other engine object may make or take back a move (each one moves
+// nDistance). Builds with position checks stop on that misuse, naming both objects.
 #pragma once
 
 #include <atomic>
@@ -23,7 +25,9 @@
 
 // With XQ_POSITION_CHECKS on, every MakeMove, UndoMakeMove, NullMove and UndoNullMove ends with
 // FirstFault, and a fault ends the program with a message that names it, the operation and the
-// move. On by default in debug builds (the sanitizer build is one), off when NDEBUG is set.
+// move; each also stops the program when a search runs on another engine object (or on this one
+// from another thread), naming both objects. On by default in debug builds (the sanitizer build
+// is one), off when NDEBUG is set.
 #ifndef XQ_POSITION_CHECKS
 #ifdef NDEBUG
 #define XQ_POSITION_CHECKS 0
@@ -244,6 +248,8 @@ class Chalgorithm {
   using IterationObserver = void (*)(void* context, const IterationInfo& info);
   static void SetIterationObserver(IterationObserver observer, void* context);
   static uint64_t NodeCount() { return s_nNodes; }
+  // The engine object whose SearchMain is running, null when none is.
+  static const Chalgorithm* Searching() { return s_pSearching.load(std::memory_order_acquire); }
 
   // Data members. They are public for the facade and for tests; change them only through
   // the operations above, which keep the sums, the key and the caches in step.
@@ -270,7 +276,10 @@ class Chalgorithm {
  private:
   bool KingSafeAfterRawMove(int mv);
   void SetBits(int sq, int pc);
-  static void CountNode();       // counts a search node; now and then CheckHardLimit
+  static void CountNode();  // counts a search node; now and then CheckHardLimit
+  // With XQ_POSITION_CHECKS: stops the program when a search runs on another engine object than
+  // pos, or on pos from another thread than the search's, naming both objects.
+  static void CheckNoOtherSearch(const Chalgorithm& pos, const char* operation);
   static void CheckHardLimit();  // stops the running search once it is past the hard limit
 
   // Occupancy caches mirroring ucpcSquares: squares whose code carries each side tag, and the
@@ -280,6 +289,7 @@ class Chalgorithm {
   uint64_t m_bbKing[2][4];
 
   static std::atomic<bool> s_bStop;
+  static std::atomic<const Chalgorithm*> s_pSearching;  // set by SearchMain while it runs
   static uint64_t s_nNodes;
   static int64_t s_tStart;  // the running search's start, by its clock
   static bool s_bHardStop;  // the stop flag was set by the hard limit, not by another thread

@@ -3,13 +3,17 @@
 #include "engine/search.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 
 namespace xq {
 
 TSearch Chalgorithm::m_tagSearch;
 std::atomic<bool> Chalgorithm::s_bStop{false};
+std::atomic<const Chalgorithm*> Chalgorithm::s_pSearching{nullptr};
 uint64_t Chalgorithm::s_nNodes = 0;
 int64_t Chalgorithm::s_tStart = 0;
 bool Chalgorithm::s_bHardStop = false;
@@ -26,6 +30,32 @@ std::mt19937 g_random{std::random_device{}()};
 Chalgorithm::IterationObserver g_observer = nullptr;
 SearchBounds g_bounds;
 void* g_observerContext = nullptr;
+
+#if XQ_POSITION_CHECKS
+// The thread running the search, for the misuse check.
+std::atomic<std::thread::id> g_searchThread{};
+
+// "engine object 0x..." and, for the game's own, that it is Chalgorithm::Instance().
+std::string ObjectName(const Chalgorithm* e) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%p", static_cast<const void*>(e));
+  return std::string("engine object ") + text +
+         (e == &Chalgorithm::Instance() ? " (Chalgorithm::Instance)" : "");
+}
+#endif
+
+// Runs f when the scope ends, however it ends.
+template <class F>
+class AtScopeEnd {
+ public:
+  explicit AtScopeEnd(F f) : f_(f) {}
+  ~AtScopeEnd() { f_(); }
+  AtScopeEnd(const AtScopeEnd&) = delete;
+  AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+ private:
+  F f_;
+};
 
 int RandomBits() {
   return static_cast<int>(g_random() & 0x7fffffff) & RANDOM_MASK;
@@ -353,7 +383,45 @@ int Chalgorithm::SearchRoot(int depth) {
 
 // Main loop
 
+void Chalgorithm::CheckNoOtherSearch([[maybe_unused]] const Chalgorithm& pos,
+                                     [[maybe_unused]] const char* operation) {
+#if XQ_POSITION_CHECKS
+  const Chalgorithm* searching = Searching();
+  if (searching == nullptr) return;
+  const bool sameObject = searching == &pos;
+  if (sameObject && g_searchThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
+    return;  // the search's own moves
+  std::fprintf(stderr,
+               "engine misuse: %s on %s while %s is searching%s; nDistance and the search tables "
+               "are class-wide, so nothing else may make or take back a move until SearchMain "
+               "returns\n",
+               operation, ObjectName(&pos).c_str(),
+               sameObject ? "the same object" : ObjectName(searching).c_str(),
+               sameObject ? " on another thread" : "");
+  std::abort();
+#endif
+}
+
 bool Chalgorithm::SearchMain() {
+  // This object is the searching one until SearchMain returns: the misuse check of the builds
+  // with position checks looks for it. (The thread first, so that a reader who finds the object
+  // finds its thread too.)
+#if XQ_POSITION_CHECKS
+  g_searchThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+#endif
+  [[maybe_unused]] const Chalgorithm* other =
+      s_pSearching.exchange(this, std::memory_order_acq_rel);
+#if XQ_POSITION_CHECKS
+  if (other != nullptr) {
+    std::fprintf(stderr,
+                 "engine misuse: SearchMain on %s while %s is searching; the search tables are "
+                 "class-wide, so one search runs at a time\n",
+                 ObjectName(this).c_str(), ObjectName(other).c_str());
+    std::abort();
+  }
+#endif
+  const AtScopeEnd searched([] { s_pSearching.store(nullptr, std::memory_order_release); });
+
   // Step 1. Nothing learnt in one search carries over to the next.
   std::memset(m_tagSearch.nHistoryTable, 0, sizeof(m_tagSearch.nHistoryTable));
   std::memset(m_tagSearch.mvKillers, 0, sizeof(m_tagSearch.mvKillers));

@@ -19,6 +19,7 @@
 #include "platform/time/clock.h"
 #include "profile/define_data.h"
 #include "table/game_scene_builder.h"
+#include "table/game_snapshot.h"
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
 #include "table/table_ui_common.h"
@@ -109,6 +110,10 @@ void GameMenuManager::Start() {
     goldText_ = FirstChildText(headObj, "YImage");
   }
   BackShowPanel();
+  // A ranked game left unfinished (the window closed, a crash) is booked as resigned, and the
+  // player is told so once.
+  const std::string booked = game_snapshot::BookLeftRankedGame();
+  if (!booked.empty()) ShowTip(booked);
 }
 
 void GameMenuManager::OnDestroy() {
@@ -188,12 +193,21 @@ void GameMenuManager::MenuBtnFun(plat::GameObject* go) {
 
 void GameMenuManager::PlayAgainstComputer() {
   DefineData::FIGHTINGSCENENUM = table_ui::kModeAI;
-  LoadGameScene();
+  offerLeftGameThenLoad(table_ui::kModeAI);
 }
 
 void GameMenuManager::PlayTwoPlayers() {
   DefineData::FIGHTINGSCENENUM = table_ui::kModeDouble;
-  LoadGameScene();
+  offerLeftGameThenLoad(table_ui::kModeDouble);
+}
+
+void GameMenuManager::offerLeftGameThenLoad(int mode) {
+  // A game of this mode left unfinished is offered back first ("继续上局" / "新开一局").
+  plat::Transform* canvas = HomePanel ? HomePanel->transform()->parent() : nullptr;
+  game_snapshot::OfferThenStart(canvas ? canvas->gameObject() : nullptr, mode, [this, mode] {
+    DefineData::FIGHTINGSCENENUM = mode;
+    LoadGameScene();
+  });
 }
 
 void GameMenuManager::OpenPuzzles() {

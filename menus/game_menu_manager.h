@@ -120,6 +120,8 @@ class GameMenuManager : public plat::Singleton_<GameMenuManager> {
   // What the buttons do (the rows of kButtons).
   void PlayAgainstComputer();
   void PlayTwoPlayers();
+  // Loads the table for mode, after offering back a game of it left unfinished.
+  void offerLeftGameThenLoad(int mode);
   void OpenPuzzles();
   void OpenRecords();
   void OpenRanked();

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "data/localization_manager.h"
+#include "modes/can_ju_panel.h"
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
 #include "profile/define_data.h"
+#include "table/game_pad_ui_puzzle.h"
 #include "table/table_ui_common.h"
 
 using plat::GameObject;
@@ -189,6 +191,8 @@ void CanJu::UpdatePage(int curPage) {
       state->transform()->SetAnchoredPosition({0, 65});
       state->sprite = Sprites[2];
     }
+    if (button->childCount() > 3 && button->child(3)->name == modes::kNoHintMark)
+      button->child(3)->SetActive(solved(n) && PuzzleRecord::SolvedWithoutHint(n - 1));
     plat::EventTriggerListener* click = plat::EventTriggerListener::Get(button);
     auto open = [this](GameObject* go) {
       ButtonSound();
@@ -286,6 +290,7 @@ void CanJu::GotoLevel(GameObject* go) {
   ObjGoPanel = panel;
   GameObject* body = panel->childCount() > 0 ? panel->child(0) : panel;
   table_ui::SetText(TextOf(body, "TileLevel"), "第" + std::to_string(n) + L("guan"));
+  showStars(ObjectOf(body, modes::kLevelStars), PuzzleRecord::Stars(n));
   const bool done = solved(n);
   const std::string taken = "已" + L("lingqu");
   table_ui::SetText(TextOf(body, "goldnum"), done ? taken : "X10");
@@ -297,6 +302,15 @@ void CanJu::GotoLevel(GameObject* go) {
       ColseLevePanel();
     });
   OnButton(ObjectOf(body, "ButtonSure"), lifeRef(), [this, n] { GotoLevelFun(n); });
+}
+
+void CanJu::showStars(GameObject* row, int stars) {
+  if (!row) return;
+  row->SetActive(stars > 0);
+  for (int i = 0; i < row->childCount(); ++i) {
+    if (auto* star = row->child(i)->GetComponent<plat::Image>())
+      star->sprite = i < stars ? "UI/promo/star_on" : "UI/promo/star_off";
+  }
 }
 
 void CanJu::GotoLevelFun(int levelNum) {

@@ -9,11 +9,13 @@
 //   PageOnFun/DnFun   previous / next page (BtnPageOn, BtnPageDn)
 //   PageTopOrDownFun  "PageTop" top, "PageDown" foot, "PageGoitem" the current puzzle
 //   Nevigate          scrolls so that an item is centred in the viewport
-//   GotoLevel(go)     the level panel of the tapped button (its number read from the caption)
+//   GotoLevel(go)     the level panel of the tapped button (its number read from the caption),
+//                     with the puzzle's stars
 //   GotoLevelFun(n)   LEVELNUM = n, the table through the menu's loading
 //
 // Puzzle n (1-based) is row n - 1 of the puzzle list, button (n - 1) % 110 + 1 of page
-// (n - 1) / 110 + 1. A page shows rows past the end of a shorter list as locked.
+// (n - 1) / 110 + 1. A page shows rows past the end of a shorter list as locked. A solved
+// puzzle once won without any hint shows the seal NoHintMark on its button.
 #pragma once
 
 #include <array>
@@ -74,6 +76,8 @@ class CanJu : public plat::Component {
   bool solved(int n) const;  // puzzle n (1-based) is solved
   void setScrollBar(float value);
   void bindNavigation();
+  // The level panel's row of stars: the first `stars` lit; hidden for a puzzle without stars.
+  static void showStars(plat::GameObject* row, int stars);
   mutable std::array<plat::Ref<plat::GameObject>, CHALLENGE_OnePage_Max_Level> buttons_;
 };
 

@@ -63,6 +63,10 @@ void BuildLevels(GameObject* content) {
     AddImage("State", b, {0, 65}, {83, 175}, "UI/canju/level_locked")->raycastTarget = false;
     Text* caption = AddText("Caption", b, {0, -43}, {100, 40}, "", 24);
     caption->horizontalOverflow = Text::Wrap::Overflow;
+    // Child 3: the seal of a puzzle once solved without any hint, beside its token.
+    Image* seal = AddImage(kNoHintMark, b, {40, 62}, {34, 34}, "UI/promo/star_on");
+    seal->raycastTarget = false;
+    seal->gameObject()->SetActive(false);
   }
 }
 
@@ -120,6 +124,13 @@ void BuildLevelPanelTemplate(GameObject* root) {
       AddArt("Dialog", shade->gameObject(), {0, 30}, {369, 459}, "UI/level_panel")->gameObject();
   CanJuLevelPanel* panel = root->AddComponent<CanJuLevelPanel>();
   panel->TileLevel = AddText("TileLevel", d, {0, 225}, {400, 64}, "", 44);
+  // The puzzle's difficulty: five stars, the lit ones first.
+  GameObject* stars = Node(kLevelStars, d, {0, 176}, {200, 36});
+  for (int i = 0; i < 5; ++i) {
+    AddImage("Star" + std::to_string(i + 1), stars, {-80.0f + 40.0f * static_cast<float>(i), 0},
+             {34, 34}, "UI/promo/star_off")
+        ->raycastTarget = false;
+  }
   AddText("Reward", d, {0, 130}, {400, 44}, "首次通关奖励", 28);
   const char* names[] = {"goldnum", "huiqinum", "tishinum"};
   const char* icons[] = {"UI/coin", "UI/icon_huiqi", "UI/icon_tips"};

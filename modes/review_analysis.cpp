@@ -264,6 +264,18 @@ MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, i
   return verdict;
 }
 
+namespace {
+int g_secondLookDepth = kSecondLookDepth;
+}  // namespace
+
+int SecondLookDepth() {
+  return g_secondLookDepth;
+}
+
+void SetSecondLookDepth(int depth) {
+  g_secondLookDepth = depth;
+}
+
 bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played) {
   if (!before.scored || !after.scored || played == 0) return false;
   if (IsMateValue(before.value) || IsMateValue(after.value)) return true;

@@ -113,6 +113,11 @@ struct MoveVerdict {
 // The verdict on `played`, made in the position scored `before`, leading to the one scored
 // `after`.
 MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, int played);
+// The depth of the second look the review's runner makes (kSecondLookDepth; 0: none). Class-wide;
+// set it only while no review runs (tests of the screen make one look, to stay quick under the
+// sanitizers; the second look has tests of its own).
+int SecondLookDepth();
+void SetSecondLookDepth(int depth);
 // Whether the first look's verdict on `played` is worth a second, deeper look.
 bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played);
 // What the mark is called on the screen ("缓着", "失误", "败着"; "漏杀", "送杀"), empty for none.

@@ -68,6 +68,7 @@ bool ReviewRunner::Start(plat::DispatchQueue& queue, int depth) {
   xq::Chalgorithm::ClearStop();
   queue_ = &queue;
   depth_ = depth;
+  secondLook_ = SecondLookDepth();
   ++run_;
   running_ = true;
   startNext();
@@ -94,7 +95,7 @@ void ReviewRunner::startNext() {
   const plat::LifeRef life = life_.Ref();
   xq::Chalgorithm* engine = engine_.get();
   plat::DispatchQueue* queue = queue_;
-  const int depth = work.deep ? std::max(depth_, kSecondLookDepth) : depth_;
+  const int depth = work.deep ? std::max(depth_, secondLook_) : depth_;
   searching_ = true;
   try {
     worker_ = std::thread([this, engine, queue, post, life, run, work, depth] {
@@ -127,7 +128,7 @@ void ReviewRunner::onPosted(int run, Work work, PositionScore score) {
       if (move >= static_cast<size_t>(game_.Plies()) || !scores_[move].scored ||
           !scores_[move + 1].scored)
         continue;
-      if (depth_ < kSecondLookDepth &&
+      if (depth_ < secondLook_ &&
           NeedsSecondLook(scores_[move], scores_[move + 1], game_.moves[move]))
         wantDeep_[move] = wantDeep_[move + 1] = true;
     }

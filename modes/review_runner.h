@@ -9,9 +9,9 @@
 //
 // Two looks. Every position is scored to the review's depth; a move that first look doubts (a
 // loss worth a word, or a mate on either side: NeedsSecondLook) has both of its positions scored
-// again to kSecondLookDepth before the runner goes on, and its verdict is made from that deeper
-// pair. A position counts as scored once its first look is in; Finished() waits for the second
-// looks too.
+// again to SecondLookDepth() (kSecondLookDepth) before the runner goes on, and its verdict is made
+// from that deeper pair. A position counts as scored once its first look is in; Finished() waits
+// for the second looks too.
 //
 // Threads. The runner has an engine object of its own, so the position the table left behind is
 // never touched; the search tables are class-wide, so no other search may run meanwhile (the
@@ -89,7 +89,8 @@ class ReviewRunner {
   plat::DispatchQueue* queue_ = nullptr;
   plat::Lifetime life_;
   int depth_ = kReviewDepth;
-  int run_ = 0;  // counts Start and Cancel; a post of another run is dropped
+  int secondLook_ = kSecondLookDepth;  // SecondLookDepth() when the run started
+  int run_ = 0;                        // counts Start and Cancel; a post of another run is dropped
   bool running_ = false;
   bool searching_ = false;
 };

@@ -54,7 +54,7 @@ void StringPref::Set(std::string_view value) const {
 
 // Tables
 
-const std::array<DefineData::DanRow, 8> DefineData::kDanTable = {{
+const std::array<profile_detail::DanRow, 8> profile_detail::LevelTables::kDanTable = {{
     {-1e30f, "yeyusanji", 10, 20, &AILevelDataStu::ai_level_two},
     {20, "yeyuerji", 10, 50, &AILevelDataStu::ai_level_three},
     {50, "yeyuyiji", 20, 150, &AILevelDataStu::ai_level_four},
@@ -170,8 +170,8 @@ void DefineData::SetChallengeSucceed(int puzzleNumber) {
 
 // Profile
 
-std::string DefineData::DefaultRankDan() {
-  return Localized("yeyusanji");
+std::string profile_detail::StoredProfile::DefaultRankDan() {
+  return DefineData::Localized("yeyusanji");
 }
 
 std::string DefineData::HeadImage(std::string_view number) {

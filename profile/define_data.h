@@ -1,17 +1,20 @@
 // DefineData: the game's common vocabulary, its hand-over point between scenes and the player's
-// stored profile.
+// stored profile. The tables, the hand-over values and the stored properties are declared in
+// headers of their own (level_tables.h, hand_over.h, stored_profile.h), bases of DefineData, so
+// that each keeps its DefineData:: name; this header adds the scene's object and its services.
 //
 //   Index
 //     Shared names        the enumerations and records of profile/define_types.h
 //     Tables              productId / Golds, the dan table (kDanTable), the AI level defaults
+//                         (profile/level_tables.h)
 //     Hand-over values    class-wide variables one scene sets for the next (FIGHTINGSCENENUM ...),
-//                         all in one record (HandOver); ResetHandOver
+//                         all in one record (HandOver); ResetHandOver (profile/hand_over.h)
 //     Object              the scene's singleton component (Ins()), Start()
 //     Search depths       GetAILevel, SetAILevel, GetDepth, GetTipsDepth, SetMatchAILevel
 //     Dans                getLeveString
 //     Offline roles       SetRedPlayer, SetBlackPlayer, GetTagfflineSetting
-//     Profile             the stored properties (GetGold, GetPlayerScore, ...), head pictures,
-//                         the daily reset, ShowComment
+//     Profile             the stored properties (GetGold, GetPlayerScore, ...; in
+//                         profile/stored_profile.h), head pictures, the daily reset, ShowComment
 //     Outside services    hooks the scenes above install (rating prompt, records database)
 //
 //   DefineData::FIGHTINGSCENENUM = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_CanJu);
@@ -23,8 +26,6 @@
 // preferences (plat::PlayerPrefs) and outlives everything. Main thread only.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,61 +34,18 @@
 #include "data/json_manager.h"
 #include "platform/scene/singleton.h"
 #include "profile/define_types.h"
-#include "profile/stored_pref.h"
+#include "profile/hand_over.h"
+#include "profile/level_tables.h"
+#include "profile/stored_profile.h"
 
 namespace plat {
 class GameObject;
 }
 
-namespace profile_detail {
-
-// The hand-over values of DefineData (below), each with its initial value.
-struct HandOver {
-  std::string ChessDb = "chess.db";
-  int FIGHTINGSCENENUM = 0;  // FIGHT_SCENE_MODE; 999 while the menu's home shows
-  int LEVELNUM = 0;          // the selected puzzle number
-  // The playing area in engine coordinates, for the board display.
-  int RANK_TOP = 3;
-  int RANK_BOTTOM = 12;
-  int FILE_LEFT = 3;
-  int FILE_RIGHT = 11;
-  int MAX_STEP = 40;        // the no-capture limit of the adjudication
-  int CONUNTDOWNTIME = 10;  // seconds of the matchmaking countdown
-  float SPEEDTIME = 1.0f;   // seconds a clock loses per tick
-  int QIPUINDEX = 0;        // the selected record (1-based row of QiPuTemp)
-  int QIPUSTAGEINDEX = 0;   // its "id"
-  std::string QIPUTITLETEXT;
-  int mColor = 0;  // the person plays Red (1) or Black (0)
-  // The board picture captured for the result panel: the name of its sprite, "" for none.
-  std::string PadImage;
-  int whoWin = 0;  // enumAniIndex of the winner, played after the mate animation
-  // The made-up ranked opponent: displayed score, name, dan name and dan bound; and the
-  // player's own dan bound.
-  float s_AllSegmentation = 0;
-  std::string s_romedUserid;
-  std::string s_NowStrLevel;
-  int s_NowSegmentation = 0;
-  int m_NowSegmentation = 0;
-  bool Palyer_lose = false;  // the person conceded
-  int HeadImageMaxIndex = 10;
-  int TwotimesComment = 0;
-  int chanageCommentTimes = 0;
-  bool isGoToGoogleComment = false;
-  std::string TipsMarkText;
-  std::string AITextstr;
-  std::string CanjuTextstr;
-  bool DEBUGAI = false;  // the debug console's switch: every search at depth 1
-  // The current game, for the result panel: seconds played, the player's moves, pieces left.
-  int BattleTimes = 0;
-  int Battleround = 0;
-  int PlayerLastPieces = 0;
-  int ComputerLastPices = 0;
-  int PlayerMaxLevel = 30;
-};
-
-}  // namespace profile_detail
-
-class DefineData : public plat::Singleton_<DefineData> {
+class DefineData : public plat::Singleton_<DefineData>,
+                   public profile_detail::LevelTables,
+                   public profile_detail::HandOverValues,
+                   public profile_detail::StoredProfile {
  public:
   // Shared names (also reachable without the profile, from profile/define_types.h)
   using FIGHT_SCENE_MODE = ::FIGHT_SCENE_MODE;
@@ -106,81 +64,20 @@ class DefineData : public plat::Singleton_<DefineData> {
   using PropStruct = ::PropStruct;
   using TagChallengeView = ::TagChallengeView;
 
-  // Tables
+  // Tables (profile/level_tables.h): productId, Golds, kDanTable, DefaultAILevelData
+  using DanRow = profile_detail::DanRow;
+  using LeveString = profile_detail::LeveString;
 
-  // productId[i] buys Golds[i] gold.
-  static inline const std::array<std::string, 4> productId = {"com.qkxq.yb1", "com.qkxq.yb6",
-                                                              "com.qkxq.yb12", "com.qkxq.yb30"};
-  static inline const std::array<int, 4> Golds = {100, 600, 1200, 3000};
-
-  // One dan of the ranked ladder. A score belongs to the first row whose upper bound is above
-  // it; the last row also takes every score from 3000 up.
-  struct DanRow {
-    float scoreFrom;     // lower bound (the first row also takes everything below it)
-    const char* danKey;  // localisation key of the dan's name
-    int pointsPerGame;
-    int upperBound;
-    int AILevelDataStu::*opponentDepth;  // the field of AILevelData a ranked opponent plays at
-  };
-  static const std::array<DanRow, 8> kDanTable;
-
-  // The depths of a fresh install (also what the AI tuning panel resets to).
-  static AILevelDataStu DefaultAILevelData() { return {}; }
-
-  // Hand-over values between scenes (one copy for the process)
-
-  // Every hand-over value with its initial value, in one record (profile_detail::HandOver, above
-  // the class), so that ResetHandOver cannot miss one: a value added there is reset with the
-  // others. The class-wide names below refer into it (DefineData::FIGHTINGSCENENUM is
-  // handOver_.FIGHTINGSCENENUM).
-  using HandOver = profile_detail::HandOver;
-  static inline HandOver handOver_;
-  // Every hand-over value back to its initial value, as at the start of the process (tests that
-  // run one after another in one process).
-  static void ResetHandOver() { handOver_ = HandOver{}; }
-
-  static inline std::string& ChessDb = handOver_.ChessDb;
-  static inline int& FIGHTINGSCENENUM = handOver_.FIGHTINGSCENENUM;
-  static inline int& LEVELNUM = handOver_.LEVELNUM;
-  static inline int& RANK_TOP = handOver_.RANK_TOP;
-  static inline int& RANK_BOTTOM = handOver_.RANK_BOTTOM;
-  static inline int& FILE_LEFT = handOver_.FILE_LEFT;
-  static inline int& FILE_RIGHT = handOver_.FILE_RIGHT;
-  static inline int& MAX_STEP = handOver_.MAX_STEP;
-  static inline int& CONUNTDOWNTIME = handOver_.CONUNTDOWNTIME;
-  static inline float& SPEEDTIME = handOver_.SPEEDTIME;
-  static inline int& QIPUINDEX = handOver_.QIPUINDEX;
-  static inline int& QIPUSTAGEINDEX = handOver_.QIPUSTAGEINDEX;
-  static inline std::string& QIPUTITLETEXT = handOver_.QIPUTITLETEXT;
-  static inline int& mColor = handOver_.mColor;
-  static inline std::string& PadImage = handOver_.PadImage;
-  static inline int& whoWin = handOver_.whoWin;
-  static inline float& s_AllSegmentation = handOver_.s_AllSegmentation;
-  static inline std::string& s_romedUserid = handOver_.s_romedUserid;
-  static inline std::string& s_NowStrLevel = handOver_.s_NowStrLevel;
-  static inline int& s_NowSegmentation = handOver_.s_NowSegmentation;
-  static inline int& m_NowSegmentation = handOver_.m_NowSegmentation;
-  static inline bool& Palyer_lose = handOver_.Palyer_lose;
-  static inline int& HeadImageMaxIndex = handOver_.HeadImageMaxIndex;
-  static inline int& TwotimesComment = handOver_.TwotimesComment;
-  static inline int& chanageCommentTimes = handOver_.chanageCommentTimes;
-  static inline bool& isGoToGoogleComment = handOver_.isGoToGoogleComment;
-  static inline std::string& TipsMarkText = handOver_.TipsMarkText;
-  static inline std::string& AITextstr = handOver_.AITextstr;
-  static inline std::string& CanjuTextstr = handOver_.CanjuTextstr;
-  static inline bool& DEBUGAI = handOver_.DEBUGAI;
-  static inline int& BattleTimes = handOver_.BattleTimes;
-  static inline int& Battleround = handOver_.Battleround;
-  static inline int& PlayerLastPieces = handOver_.PlayerLastPieces;
-  static inline int& ComputerLastPices = handOver_.ComputerLastPices;
-  static inline int& PlayerMaxLevel = handOver_.PlayerMaxLevel;
+  // Hand-over values between scenes (profile/hand_over.h): the record (HandOver, handOver_),
+  // ResetHandOver and the class-wide names into it (FIGHTINGSCENENUM ...)
 
   // Object
 
   // When the scene starts: the daily reset, a default opponent name and head picture, the
   // offline roles, the depths from the stored preferences, zeroed rewards and props.
   void Start() override;
-  // Reads every AILevelData field from the stored preference of its name (defaults above).
+  // Reads every AILevelData field from the stored preference of its name (defaults:
+  // DefaultAILevelData).
   void LoadAILevelData();
 
   // Instance fields
@@ -209,11 +106,6 @@ class DefineData : public plat::Singleton_<DefineData> {
 
   // Dans
 
-  struct LeveString {
-    float points;         // won or lost per ranked game
-    int upperBound;       // where the dan ends
-    std::string danName;  // localised
-  };
   static LeveString getLeveString(float score);
   static const DanRow& DanRowOf(float score);
 
@@ -226,53 +118,9 @@ class DefineData : public plat::Singleton_<DefineData> {
   // Puzzles: records the puzzle as solved in the records database.
   static void SetChallengeSucceed(int puzzleNumber);
 
-  // Profile: property → stored-preference key, default when the key is absent.
+  // Profile (profile/stored_profile.h): the stored properties (GetGold ...), DefaultRankDan,
+  // kLastResetDateKey
 
-  static std::string DefaultRankDan();  // the localised name of the lowest dan
-
-  static constexpr IntPref GetGold{"Mygold", 100};
-  static constexpr IntPref GetCopper{"Mycopper", 1000};
-  static constexpr IntPref GetPropHuiqi{"PropHuqi", 0};
-  static constexpr IntPref GetPropTips{"GetPropTips", 0};
-  static constexpr FloatPref GetPlayerScore{"qk_xq_net_score", 0};
-  static constexpr StringPref GetPlayerRankDan{"playerRankDan", &DefaultRankDan};
-  static constexpr IntPref GetPlayerLevel{"PlayerLevel", 1};
-  static constexpr IntPref GetPlayerExp{"GetPlayerExp", 0};
-  static constexpr StringPref GetPlayerName{"PalyerName", "玩家1"};
-  static constexpr StringPref GetPlayerUserID{"PlayerUserid", "123456"};
-  static constexpr StringPref GetPlayerUserHead{"PlayerUserHead", "1"};
-  // The board in use: the sprite of a row of BoardSkins ("pad1" ...).
-  static constexpr StringPref GetPlayerUserPadID{"UsedPad", "123456"};
-  // Statistics by kind of game: started, won, lost, win rate in per cent.
-  static constexpr IntPref GetPlayerbattleAINum{"GetPlayerbattleAINum", 0};
-  static constexpr IntPref GetPlayerBattleAIWin{"GetPlayerBattleAIWin", 0};
-  static constexpr IntPref GetPlayerBattleAILose{"GetPlayerBattleAILose", 0};
-  static constexpr FloatPref GetPlayerBattleAIWinRate{"GetPlayerBattleAIWinRate", 0};
-  static constexpr IntPref GetPlayerRankNum{"GetPlayerRankNum", 0};
-  static constexpr IntPref GetPlayerRankWin{"GetPlayerRankWin", 0};
-  static constexpr IntPref GetPlayerRankLose{"GetPlayerRankLose", 0};
-  static constexpr FloatPref GetPlayerRankWinRate{"GetPlayerRankWinRate", 0};
-  static constexpr IntPref GetPlayerMatchNum{"GetPlayerMatchNum", 0};
-  static constexpr IntPref GetPlayerMatchWin{"GetPlayerMatchWin", 0};
-  static constexpr IntPref GetPlayerMatchLose{"GetPlayerMatchLose", 0};
-  static constexpr FloatPref GetPlayerMatchWinRate{"GetPlayerMatchWinRate", 0};
-  static constexpr IntPref MatchNums{"matchNums", 1};  // the number of the next matched game
-  // The rating prompt: today's state (0 not yet, 3 answered), the store-page outcome, and the
-  // prompts shown today.
-  static constexpr IntPref IsTodayComment{"IsTodayComment", 0};
-  static constexpr IntPref isCommentSuccess{"isCommentSuccess", 0};
-  static constexpr IntPref Commtimes{"Commtimes", 0};
-  // Switches (0 = on). The two sound switches go to disk at once, so a change survives a kill.
-  static constexpr IntPref SoundBGMSwitch{"BGMSoundSwitch", 0, profile_detail::kSaveOnSet};
-  static constexpr IntPref SoundEffSwitch{"BGMEffSwitch", 0, profile_detail::kSaveOnSet};
-  static constexpr IntPref VibrationSwitch{"VibrationSwitch", 0};
-  // Real-name verification.
-  static constexpr IntPref CompliancnOk{"CompliancnOk", 0};
-  static constexpr StringPref UserRealName{"UserRealName", ""};
-  static constexpr StringPref UserCardID{"UserCardID", ""};
-  static constexpr IntPref UserAge{"UserAge", 0};
-
-  static constexpr const char* kLastResetDateKey = "LastResetDate";  // "yyyy-MM-dd"
   static constexpr const char* kCommentTemplate = "prefabs/haoping/Comment";
 
   // Head pictures: the sprite name ("Head/3"), or "" when there is no such picture.

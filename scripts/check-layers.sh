@@ -11,11 +11,18 @@
 #   scripts/check-layers.sh SOURCE_DIR --door engine "facade.h notation.h" data bridges ...
 # checks that the folders named last include only the given headers of that folder: the
 # engine's public door for game code.
+#
+#   scripts/check-layers.sh SOURCE_DIR --header-door engine "" data ui ...
+# checks the same for the headers of those folders only (an empty list: no header of that folder
+# at all), so what reads the engine stays in their .cpp files and a touch of an engine header
+# rebuilds only those.
 set -euo pipefail
 src=$1
 shift
 
-if [ "${1:-}" = "--door" ]; then
+if [ "${1:-}" = "--door" ] || [ "${1:-}" = "--header-door" ]; then
+  kinds=(--include='*.h' --include='*.cpp')
+  [ "$1" = "--header-door" ] && kinds=(--include='*.h')
   inner=$2
   allowed=" $3 "
   shift 3
@@ -30,18 +37,26 @@ if [ "${1:-}" = "--door" ]; then
       case "$allowed" in
         *" $header "*) ;;
         *)
-          echo "${file#"$src"/}:$line: $dir/ may reach $inner/ only through:$allowed(not $header)"
+          if [ -z "${allowed// /}" ]; then
+            echo "${file#"$src"/}:$line: no header of $dir/ may include $inner/ ($header)"
+          else
+            echo "${file#"$src"/}:$line: $dir/ may reach $inner/ only through:$allowed(not $header)"
+          fi
           faults=$((faults + 1))
           ;;
       esac
-    done < <(grep -rnE "^[[:space:]]*#[[:space:]]*include \"$inner/" "$src/$dir" --include='*.h' \
-      --include='*.cpp' || true)
+    done < <(grep -rnE "^[[:space:]]*#[[:space:]]*include \"$inner/" "$src/$dir" "${kinds[@]}" ||
+      true)
   done
   if [ "$faults" -gt 0 ]; then
     echo "$faults include(s) go past the door of $inner/; the door is in the top-level CMakeLists.txt"
     exit 1
   fi
-  echo "$*: $inner/ only through$allowed"
+  if [ -z "${allowed// /}" ]; then
+    echo "$*: no header includes $inner/"
+  else
+    echo "$*: $inner/ only through$allowed"
+  fi
   exit 0
 fi
 

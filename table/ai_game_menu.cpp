@@ -7,6 +7,7 @@
 #include "profile/define_data.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
+#include "table/game_snapshot.h"
 
 namespace {
 
@@ -81,6 +82,31 @@ void AIGameMenu::Start() {
   DefineData::mColor = 1;
   // Step 4. The depth of the first strength (2) until the player picks another.
   DefineData::SetAILevel(2);
+
+  // A game left unfinished and taken up again: its strength and colour, and it starts at once.
+  if (const data::UnfinishedGame* left = game_snapshot::PendingResume(DefineData::FIGHTINGSCENENUM))
+    takeUp(*left);
+}
+
+void AIGameMenu::takeUp(const data::UnfinishedGame& left) {
+  const AILevelDataStu levels =
+      DefineData::Ins() ? DefineData::Ins()->AILevelData : DefineData::DefaultAILevelData();
+  const int depths[] = {levels.AI1, levels.AI2, levels.AI3, levels.AI4};
+  if (LEVELU_Toggle)
+    for (int i = 0; i < 4 && i < LEVELU_Toggle->childCount(); ++i)
+      if (depths[i] == left.aiDepth) {
+        switchAllOff(LEVELU_Toggle);
+        switchOn(LEVELU_Toggle->child(i));
+        break;
+      }
+  if (FIRST_Toggle && FIRST_Toggle->childCount() > 1) {
+    switchAllOff(FIRST_Toggle);
+    switchOn(FIRST_Toggle->child(left.playerColor == 1 ? 0 : 1));
+  }
+  DefineData::mColor = left.playerColor == 1 ? 1 : 0;
+  if (!left.aiText.empty()) DefineData::AITextstr = left.aiText;
+  if (left.aiDepth > 0) DefineData::SetAILevel(left.aiDepth);
+  StartGame();
 }
 
 void AIGameMenu::ToggleChange(plat::GameObject* toggle) {

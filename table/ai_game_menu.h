@@ -5,6 +5,7 @@
 // depth 2 with red.
 #pragma once
 
+#include "data/unfinished_game.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
@@ -24,6 +25,8 @@ class AIGameMenu : public plat::Component {
   plat::Ref<plat::GameObject> FIRST_Toggle;
 
  private:
+  // Sets the menu to a game left unfinished and starts it (the table takes its moves up).
+  void takeUp(const data::UnfinishedGame& left);
   static void switchAllOff(plat::GameObject* parent);
   static void switchOn(plat::GameObject* toggle);
   static bool isOn(plat::GameObject* toggle);

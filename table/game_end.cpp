@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "engine/facade.h"
+#include "engine/notation.h"
 #include "platform/base/log.h"
 #include "profile/define_data.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
+#include "table/game_snapshot.h"
 #include "table/table_ui_common.h"
 
 namespace game_end {
@@ -98,28 +100,60 @@ void NameThePlayers(FinishedGame& game) {
 void TakeTheMoves(FinishedGame& game) {
   State& s = Table();
   const FinishedGame onBoard =
-      s.beforeSearch ? *s.beforeSearch : data::GameFromEngine(xq::DllInterfaceManager::Engine());
+      s.beforeSearch ? *s.beforeSearch : GameFromEngine(xq::DllInterfaceManager::Engine());
   game.startFen = onBoard.startFen;
   game.moves = onBoard.moves;
 }
 
 }  // namespace
 
+// The game on `engine`: the start position found by taking every move of the whole-game
+// history back on a copy of the board, and those moves.
+FinishedGame GameFromEngine(const xq::Chalgorithm& engine) {
+  FinishedGame game;
+  uint8_t board[256];
+  for (int sq = 0; sq < 256; ++sq) board[sq] = engine.ucpcSquares[sq];
+  const int n = engine.m_nHistory;
+  for (int i = n - 1; i >= 1; --i) {
+    const int mv = engine.m_mvHistory[i].wmv;
+    if (mv == 0) continue;
+    board[xq::SRC(mv)] = board[xq::DST(mv)];
+    board[xq::DST(mv)] = engine.m_mvHistory[i].ucpcCaptured;
+  }
+  // Written from the board alone: no engine operation is made here, so a search still running
+  // on another engine object is not disturbed (the search's distance is class-wide).
+  game.startFen = xq::Chalgorithm::BoardToFEN(board, (engine.getsdPlayer() + (n - 1)) & 1);
+  for (int i = 1; i < n; ++i) {
+    const int mv = engine.m_mvHistory[i].wmv;
+    if (mv == 0) continue;
+    if (!game.moves.empty()) game.moves += ' ';
+    game.moves += xq::notation::MoveToText(mv);
+  }
+  return game;
+}
+
 void Begin(int mode) {
   State& s = Table();
   s.finished.reset();
   s.beforeSearch.reset();
   s.uncounted = mode == kModeAI || mode == kModeRank || mode == kModeMatch ? mode : 0;
+  game_snapshot::GameBegins(mode);
 }
 
 void MoveMade() {
   State& s = Table();
   s.beforeSearch.reset();
   if (s.uncounted && xq::DllInterfaceManager::Instance().GET_m_nHistory() > 1) CountTheGame();
+  // Kept after the count, so the one write of the store holds both.
+  game_snapshot::AfterMove();
+}
+
+void TakenUp() {
+  Table().uncounted = 0;
 }
 
 void SearchBegins() {
-  Table().beforeSearch = data::GameFromEngine(xq::DllInterfaceManager::Engine());
+  Table().beforeSearch = GameFromEngine(xq::DllInterfaceManager::Engine());
 }
 
 const FinishedGame& Finish(int result, GameEnding ending, std::string reason) {
@@ -148,6 +182,7 @@ const FinishedGame& Finish(int result, GameEnding ending, std::string reason) {
   CountTheGame();
   // Kept now, before any effect or panel: a program closed a moment later has it.
   if (game.mode != kModeQiPu) data::GameArchive::OfDataFolder().Add(game);
+  game_snapshot::GameDecided(game.mode);
   plat::Log("对局已记下: " + game.reason);
   s.finished = std::move(game);
   return *s.finished;
@@ -201,6 +236,7 @@ const FinishedGame& ForResult(int aniIndex) {
 
 void Reset() {
   Table() = State{};
+  game_snapshot::Reset();
 }
 
 }  // namespace game_end

@@ -11,6 +11,7 @@
 //     Finished        the finished game held, for the result panels and the review
 //     ForResult       the same for a result panel, made from its result index when the result was
 //                     routed without being decided (the routing called directly)
+//     GameFromEngine  the game on an engine object as start position and moves
 //
 // A game is decided in one of four places: the adjudication after a move (mate, a draw by rule),
 // the clocks, the resign dialog, and a computer that cannot answer. Each makes the finished game
@@ -30,12 +31,19 @@
 
 #include "data/game_archive.h"
 
+namespace xq {
+class Chalgorithm;
+}
+
 namespace game_end {
 
 // A game of mode (FIGHT_SCENE_MODE) is being set up on the table.
 void Begin(int mode);
 // A move has been made on the board and is being adjudicated.
 void MoveMade();
+// A game left unfinished has been taken up onto the board: it was counted when it was first
+// played, so it is not counted again.
+void TakenUp();
 // The computer's search is about to start on the table's engine: until the next move lands the
 // engine is the worker's, and a game decided meanwhile is the one noted here.
 void SearchBegins();
@@ -60,5 +68,9 @@ const data::FinishedGame& ForResult(int aniIndex);
 
 // Everything forgotten, as at the process start (the tests' reset).
 void Reset();
+
+// The game on `engine`: the start position found by taking every move of the whole-game
+// history back on a copy of the board, and those moves.
+data::FinishedGame GameFromEngine(const xq::Chalgorithm& engine);
 
 }  // namespace game_end

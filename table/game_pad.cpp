@@ -9,12 +9,15 @@
 #include "engine/facade.h"
 #include "platform/base/log.h"
 #include "platform/scene/tween_shortcuts.h"
+#include "platform/scene/ui_controls.h"
 #include "platform/scene/ui_graphics.h"
 #include "platform/scene/world.h"
 #include "platform/services/prefs.h"
+#include "platform/time/clock.h"
 #include "profile/define_data.h"
 #include "table/game_end.h"
 #include "table/game_pad_view.h"
+#include "table/game_snapshot.h"
 #include "table/sound_manager.h"
 #include "table/tag.h"
 #include "table/turn_marks.h"
@@ -72,7 +75,6 @@ void GamePad::Awake() {
 void GamePad::OnDestroy() {
   // Leaving the table while the computer thinks: the search is stopped and its result, should
   // it still be posted, is never applied.
-  m_bSearchDiscarded = true;
   stopWorker();
 }
 
@@ -101,6 +103,52 @@ void GamePad::cachePoints() {
   for (int x = DefineData::FILE_LEFT; x <= DefineData::FILE_RIGHT; ++x)
     for (int y = DefineData::RANK_TOP; y <= DefineData::RANK_BOTTOM; ++y)
       if (!m_points[x][y]) m_points[x][y] = GameObject::FindOrLog(pointName(_imagestr2, x, y));
+  listenToBoard();
+}
+
+void GamePad::listenToBoard() {
+  // The board holding the pieces, the points and the markers hears every press that the event
+  // system gives to something on it; without one the points listen themselves.
+  plat::Ref<GamePad> self(this);
+  auto listen = [self](GameObject* go) {
+    if (!go) return;
+    // The press, not the click: the board answers as the finger lands, as it always has.
+    plat::EventTriggerListener::Get(go)->onPress = [self](GameObject*) {
+      if (GamePad* pad = self.get()) pad->boardPressed();
+    };
+  };
+  plat::Transform* board = ChessObj ? ChessObj->transform()->parent() : nullptr;
+  if (board) {
+    listen(board->gameObject());
+    return;
+  }
+  for (int x = DefineData::FILE_LEFT; x <= DefineData::FILE_RIGHT; ++x)
+    for (int y = DefineData::RANK_TOP; y <= DefineData::RANK_BOTTOM; ++y)
+      listen(m_points[x][y].get());
+}
+
+void GamePad::boardPressed() {
+  // Taps count from the first set-up on.
+  auto* events = plat::EventSystem::current();
+  if (!m_Data || !events) return;
+  const Vec3 p = plat::Input::mousePosition();
+  m_Data->position = {p.x, p.y};
+  m_Data->pressPosition = m_Data->position;
+  results.clear();
+  events->RaycastAll(*m_Data, results);
+  // The first board point among the objects under the finger, found in the cached table.
+  for (const auto& hit : results) {
+    for (int x = DefineData::FILE_LEFT; x <= DefineData::FILE_RIGHT; ++x) {
+      for (int y = DefineData::RANK_TOP; y <= DefineData::RANK_BOTTOM; ++y) {
+        if (hit.gameObject && m_points[x][y].get() == hit.gameObject) {
+          m_pressX = x;
+          m_pressY = y;
+          m_pressFrame = plat::Time::frameCount();
+          return;
+        }
+      }
+    }
+  }
 }
 
 GameObject* GamePad::PointObject(int x, int y) {
@@ -193,11 +241,13 @@ void GamePad::InitChessPadByFEN(int witchDuiju) {
   InitBoard(playerRed);
   ClearChess();
   GoToCDrawChess();
+  // A game left unfinished and taken up again: its moves are played back onto the board.
+  const bool resumed = game_snapshot::TakeUpOnto(*this, witchDuiju);
 
   // Step 4. The computer with Red opens at once, except in a matched game, where it waits for
-  // the matchmaking presentation (UpdateMatch).
+  // the matchmaking presentation (UpdateMatch); in a game taken up it answers when it is to move.
   if (m_bIsOffLine && Mode(witchDuiju) != FIGHT_SCENE_MODE::FIGHT_MODE_MATCH && dd &&
-      dd->m_tagOfflineSetting.m_bIsAI[0])
+      dd->m_tagOfflineSetting.m_bIsAI[resumed ? Dll().getsdPlayer() : 0])
     AIResponseMove(GetAILevel());
 }
 
@@ -211,7 +261,6 @@ void GamePad::InitBoard(bool bIsRed) {
   m_Data.emplace();  // taps are taken from now on
   cachePoints();
   stopRefusalShake();
-  m_bComputerThinking = false;
   // Whose turn it is, at the board's edges (made with the first board of the scene).
   if (ChessObj && ChessObj->transform()->parent())
     TurnMarks::EnsureUnder(ChessObj->transform()->parent()->gameObject());
@@ -342,11 +391,11 @@ int GamePad::DisplayCode(int pc) const {
 }
 
 int GamePad::SideToMove() const {
-  return m_bSearchRunning ? m_nSideBeforeSearch : Dll().getsdPlayer();
+  return IsSearching() ? m_nSideBeforeSearch : Dll().getsdPlayer();
 }
 
 int GamePad::HistoryCount() const {
-  return m_bSearchRunning ? m_nHistoryBeforeSearch : Dll().GET_m_nHistory();
+  return IsSearching() ? m_nHistoryBeforeSearch : Dll().GET_m_nHistory();
 }
 
 // ---- Piece animation and selection ----
@@ -410,7 +459,7 @@ void GamePad::moveItem(GameObject* _moveItem, GameObject* _eatItem, Vec3 _movePo
   const bool computerLands = _MakeImageItem;
   seq.InsertCallback(0.4f, [this, eaten, moved, isEffect, markTime, carriedSelection,
                             carriedHighlight, computerLands] {
-    if (computerLands) m_bComputerThinking = false;
+    if (computerLands) m_turn.computerThinking = false;
     const Vec3 endPos = moved ? moved->transform()->localPosition() : Vec3{};
     finishMove(eaten.get(), isEffect, markTime, endPos, carriedSelection.get(),
                carriedHighlight.get());
@@ -440,15 +489,15 @@ void GamePad::finishMove(GameObject* _item, bool _isShowEndPos, float _time, Vec
     mSelectItem = nullptr;
     if (Mode(DefineData::FIGHTINGSCENENUM) == FIGHT_SCENE_MODE::FIGHT_MODE_QiPu) {
       onUnSeleteItem(piece, true, false);
-    } else if (isReastGame) {
+    } else if (m_turn.restarting) {
       onUnSeleteItem(piece, false, false);
-      isReastGame = false;
+      m_turn.restarting = false;
     } else {
       onUnSeleteItem(piece, false, true);
     }
   }
   // Step 3. A restart's first landing has passed.
-  isReastGame = false;
+  m_turn.restarting = false;
   // Step 4. The computer's piece goes down and its move is done.
   if (GameObject* piece = mComputerSelectItem.get(); piece && piece == highlight) {
     mComputerSelectItem = nullptr;

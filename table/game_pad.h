@@ -18,12 +18,21 @@
 // carries the point's tag 10000 + 100x + y.
 //
 // Threads. Everything runs on the main thread except the engine's search, which runs on one
-// worker thread at a time (gotoC). The worker touches only the engine and posts its completion to
-// the main thread's dispatch queue. While it runs no engine call is made here: taps are refused by
-// m_bIsAiResponseMove, hints/undo/restart by m_bIsTiping, and SideToMove()/HistoryCount() answer
-// from the values kept when the search began. Destroying the controller stops the search through
-// the engine's stop flag, joins the worker, and drops its result; a game that ends while the
-// computer thinks or holds its reply (resigned, out of time) drops the reply too.
+// worker thread at a time (gotoC). The worker touches only the engine and posts its completion,
+// with the move it found, to the main thread's dispatch queue. While it runs no engine call is
+// made here: taps are refused by m_bIsAiResponseMove(), hints/undo/restart by m_bIsTiping(), and
+// SideToMove()/HistoryCount() answer from the values kept when the search began. Destroying the
+// controller, or a game that ends while the computer thinks or holds its reply (resigned, out of
+// time), stops the search through the engine's stop flag, joins the worker and drops its result.
+//
+// Input. The board takes a tap only when the event system hands it the press (the board object
+// listens for it; the press goes to the top-most object under the finger), so a dialog, a panel
+// or a button above the board keeps its taps and the point under it hears nothing, even when a
+// quick click closes the dialog within the frame.
+//
+// Turns. One value, m_turn (TurnState), says where the turn stands; the flags the game reads
+// (m_bIsAIPlaying(), m_bIsTiping(), ...) are views of it, and a restart or a dropped reply puts
+// it back with one reset.
 #pragma once
 
 #include <optional>
@@ -56,6 +65,39 @@ struct TagChess {
   bool bGameOver = false;  // the game has ended; every input is refused
 };
 
+// Where the turn stands, as the state diagram at the top of game_pad_turns.cpp draws it. A
+// default value is the table at rest: the player (or, in a two-player game, either player) to
+// move, nothing searched, shown or undone.
+struct TurnState {
+  enum class Phase {
+    PlayerToMove,       // taps, undo, hint, restart
+    PlayerMoveShown,    // the player's move lands and is lowered (0.6 s)
+    Searching,          // the worker searches: the computer's move or a hint
+    ReplyPending,       // its move is held 1.5 s so the player sees it coming
+    ComputerMoveShown,  // the searched move lands and is lowered (0.6 s)
+    Undoing,            // the 0.4 s between the two steps of an undo
+  };
+  // What the search (and the move it brings) is for.
+  enum class Search {
+    None,
+    Reply,  // the computer answers the player's move: the player's move is still being played
+    Own,    // the computer moves on its own: its opening, the answer to a hint
+    Hint,   // a move for the player
+  };
+
+  Phase phase = Phase::PlayerToMove;
+  Search search = Search::None;
+  int mvReply = 0;                // the move the search found, until it is played
+  bool computerThinking = false;  // the computer's own move, from its search until it lands
+  bool restarting = false;        // the next end of a move animation hands no turn on
+
+  // The computer's move or a hint is on its way: searched, held or shown.
+  bool Busy() const {
+    return phase == Phase::Searching || phase == Phase::ReplyPending ||
+           phase == Phase::ComputerMoveShown;
+  }
+};
+
 class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
  public:
   GamePad();
@@ -82,6 +124,10 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   void onInitItemByPos(int _x, int _y);
   void PlayBGSound();
   void initStartTitleText(int Scene);
+  // Plays moves (engine move codes) onto the set-up board, as a game left unfinished is taken up
+  // (game_pad_playback.cpp); the pieces and the last-move markers are drawn again. False when a
+  // move did not play (the moves before it stand).
+  bool PlayBack(const std::vector<int>& moves);
   // Fills the piece-type map; _isNoFilp is true when the player has Red.
   void InitAddChessTypeItem(bool _isNoFilp);
   void addChessTypeItem(int _typeId, const std::string& _typeName, int _typeCount, bool _isRed);
@@ -111,11 +157,33 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // from before it, since the engine's own are transient then.
   int SideToMove() const;
   int HistoryCount() const;
-  // A search is running on the worker or its result has not been taken back yet.
-  bool IsSearching() const { return m_bSearchRunning; }
+  // A search is running on the worker: from its start until its post is taken in (or the
+  // search is dropped).
+  bool IsSearching() const { return m_turn.phase == TurnState::Phase::Searching; }
   // The computer is choosing its move: from the start of its search (not a hint's) until its
   // piece lands. The table shows a notice meanwhile.
-  bool IsComputerThinking() const { return m_bComputerThinking; }
+  bool IsComputerThinking() const { return m_turn.computerThinking; }
+
+  // ---- The turn flags, read from the one turn state ----
+
+  const TurnState& Turn() const { return m_turn; }
+  // A move is being carried out: the player's, and the computer's answer to it. Taps and undo
+  // are refused.
+  bool m_bIsAIPlaying() const {
+    return m_turn.phase == TurnState::Phase::PlayerMoveShown ||
+           (m_turn.Busy() && m_turn.search == TurnState::Search::Reply);
+  }
+  // A search is requested, running, or its move is being shown: taps and a second search are
+  // refused.
+  bool m_bIsAiResponseMove() const { return m_turn.Busy(); }
+  // The engine is busy (a search, or a hint): hints, undo and restart are refused.
+  bool m_bIsTiping() const { return m_turn.Busy(); }
+  // The search under way is a hint.
+  bool mIsChangeAI() const { return m_turn.Busy() && m_turn.search == TurnState::Search::Hint; }
+  // A restart is in progress: the next end of a move animation does not hand the turn on.
+  bool isReastGame() const { return m_turn.restarting; }
+  // The 0.4 s between the two steps of an undo: no board move, hint or second undo then.
+  bool m_bIsUndoing() const { return m_turn.phase == TurnState::Phase::Undoing; }
   // The selected piece is shaking after a tap it cannot play.
   bool IsRefusalShaking() const { return m_refusalShake.IsActive(); }
 
@@ -141,7 +209,8 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   void AIResponseMove(int nDepth);
   int GetAILevel() const;
   void gotoC();
-  void OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post);  // the worker's body
+  // The worker's body: the search, then one post with the move it found.
+  void OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post);
   void gotoCWebgl();
   void OnAIMoveAck();
   void AIMove();
@@ -197,48 +266,46 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   int nNmbermSelectItem = 0;
   plat::Ref<plat::GameObject> mComputerSelectItem;
   bool mIsItemSelectDis = false;
-  bool m_bIsAiResponseMove = false;
   bool m_bIsTwoSide = false;
   bool m_bIsAITwoSide = false;  // never set
   bool m_bIsOffLine = true;
-  bool mIsChangeAI = false;
-  bool m_bIsAIPlaying = false;
-  bool m_bIsTiping = false;
   bool mIsCurComputerFirst = false;
-  bool isReastGame = false;
   int m_pLastCapturePC = 0;
   int m_nMyColor = 0;
   plat::RandomSource _random;
+  // Made at the first set-up: taps are taken from then on. The hit list of a press.
   std::optional<plat::PointerEventData> m_Data;
   std::vector<plat::RaycastResult> results;
   float updatetimes = 0;
   bool firstMatchstep = true;
-  std::string _imagestr1, _imagestr2, draw_str;
+  std::string _imagestr2, draw_str;
   ChessItemMap m_mChessItemMap;
 
-  // Our own additions to the turn flow.
-  // The 0.4 s between the two steps of an undo: no board move, hint or second undo then.
-  bool m_bIsUndoing = false;
   // Kept when a search starts, for SideToMove()/HistoryCount() while it runs.
-  bool m_bSearchRunning = false;
   int m_nSideBeforeSearch = 0;
   int m_nHistoryBeforeSearch = 1;
-  // Set when the controller goes away: a result still posted by the worker is dropped.
-  bool m_bSearchDiscarded = false;
   int m_nSearchId = 0;  // counts searches; a late post of an abandoned one is ignored
-  bool m_bComputerThinking = false;
 
  private:
   void findSceneObjects();
   void cachePoints();
+  // The board hands the presses the event system gives it to boardPressed (bound at every
+  // set-up), which finds the point pressed.
+  void listenToBoard();
+  void boardPressed();
+  // A search still running is stopped and its worker joined; its post will be ignored.
   void stopWorker();
   // The game has ended: a search still running or a reply still held is dropped.
   void dropReply();
-  void onSearchFinished(int searchId, bool ok, const std::string& why);
+  // AIResponseMove for a search of the given purpose.
+  void requestSearch(int nDepth, TurnState::Search search);
+  // Puts the turn back at rest: the one reset of the turn state.
+  void resetTurn() { m_turn = TurnState{}; }
+  void onSearchFinished(int searchId, bool ok, int mv, const std::string& why);
   void endGameAfterFailedSearch(const std::string& why);
   void lowerSelections();
-  // The top-most object under a tap belongs to the board: a point, a piece, a marker.
-  bool isBoardHit(const plat::GameObject* go) const;
+  // A second tap on the selected piece puts it down: nothing is selected.
+  void putDownSelection();
   // onMoveItemEnd for one move: lowers the player's selection only if it is `selection` and the
   // computer's highlight only if it is `highlight` (the pieces the move carried).
   void finishMove(plat::GameObject* _item, bool _isShowEndPos, float _time, plat::Vec3 _EndPos,
@@ -257,6 +324,11 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // The markers (and mvLast) show the last move of the engine's history, or nothing.
   void markLastMove();
 
+  TurnState m_turn;
+  // The point whose press the event system handed over, and the frame it came in; Update takes
+  // it in that frame only.
+  int m_pressX = 0, m_pressY = 0;
+  int m_pressFrame = -1;
   plat::Ref<plat::GameObject> m_points[16][16];
   // The move and lowering sequences still running, dropped when a new board is set up.
   std::vector<plat::Sequence> m_moveSequences;

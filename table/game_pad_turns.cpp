@@ -2,13 +2,16 @@
 // worker thread and shown 1.5 s after the search; hints, undo, restart and the matched game's
 // opening move.
 //
-// The table's states, and what moves it on:
+// The table's states (TurnState::Phase), and what moves it on:
 //   player to move     --legal move-->      player's move shown (0.6 s: move, land, lower)
 //   player's move shown --callback-->       computer searching (worker thread)
 //   computer searching --posted result-->   reply pending (1.5 s)
 //   reply pending      --OnAIMoveAck-->     computer's move shown (0.6 s)
 //   computer's move shown --callback-->     player to move
 //   undo: first ply at once, second step 0.4 s later; no board move, hint or undo in between.
+// A hint runs through searching, pending and shown for the player's side, then hands the move
+// to the computer; the computer's opening starts at searching. A restart, a game that ends
+// while the computer thinks and a failed search put the turn back at rest (resetTurn).
 #include <exception>
 
 #include "data/timer_tools.h"
@@ -22,6 +25,7 @@
 #include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_view.h"
+#include "table/game_snapshot.h"
 #include "table/sound_manager.h"
 
 using plat::GameObject;
@@ -53,6 +57,10 @@ std::pair<GameObject*, int> PieceOnTag(GameObject* chess, int tag) {
 // ---- Tap detection ----
 
 void GamePad::Update() {
+  // A press the event system handed to the board counts in its own frame only.
+  const bool pressed = m_pressFrame == plat::Time::frameCount();
+  m_pressFrame = -1;
+
   // Step 1. The board takes no taps while the level menu or the resign dialog is open, before
   // the first set-up, in a replay (its buttons make the moves) and once the game is over.
   if (game_pad_view::LevelMenuShowing()) return;
@@ -61,47 +69,15 @@ void GamePad::Update() {
   if (game_pad_view::ResignDialogOpen()) return;
   if (GetGameover()) return;
 
-  // Step 2. The first board point among the objects under the finger.
-  if (plat::Input::GetMouseButtonDown(0)) {
-    if (auto* events = plat::EventSystem::current()) {
-      const Vec3 p = plat::Input::mousePosition();
-      m_Data->position = {p.x, p.y};
-      m_Data->pressPosition = m_Data->position;
-      results.clear();
-      events->RaycastAll(*m_Data, results);
-      // A dialog, a panel or a toast over the board takes the tap (their full-screen shades are
-      // hit first): the board point under it must not answer as well.
-      if (!results.empty() && !isBoardHit(results.front().gameObject)) {
-        UpdateMatch();
-        return;
-      }
-      for (const auto& hit : results) {
-        if (!hit.gameObject || hit.gameObject->name.rfind("ImagePos_", 0) != 0) continue;
-        for (int x = DefineData::FILE_LEFT; x <= DefineData::FILE_RIGHT; ++x) {
-          for (int y = DefineData::RANK_TOP; y <= DefineData::RANK_BOTTOM; ++y) {
-            if (hit.gameObject->name == pointName(_imagestr1, x, y) && PointObject(x, y)) {
-              onClickPos(x, y);
-              return;
-            }
-          }
-        }
-      }
-    }
+  // Step 2. A press on a board point. The event system gives it to the top-most object under
+  // the finger only: a dialog, a panel or a button over the board keeps its taps to itself.
+  if (pressed && PointObject(m_pressX, m_pressY)) {
+    onClickPos(m_pressX, m_pressY);
+    return;
   }
 
   // Step 3. The game's clock and the matched game's opening move.
   UpdateMatch();
-}
-
-bool GamePad::isBoardHit(const GameObject* go) const {
-  if (!go) return false;
-  if (go->name.rfind("ImagePos_", 0) == 0) return true;
-  if (!ChessObj) return false;
-  // The board is the object holding the pieces with its points and markers ("Pad"), unless the
-  // pieces hang straight under a root (then the pieces alone).
-  const plat::Transform* board = ChessObj->transform();
-  if (board->parent() && board->parent()->parent()) board = board->parent();
-  return go->transform()->IsChildOf(board);
 }
 
 // ---- A tap on a point ----
@@ -109,7 +85,7 @@ bool GamePad::isBoardHit(const GameObject* go) const {
 void GamePad::onClickPos(int _x, int _y) {
   // Step 1. Nothing while a move is carried out, a search is pending, or an undo is half done
   // (its second step would take a move made now for the computer's reply).
-  if (m_bIsAIPlaying || m_bIsAiResponseMove || m_bIsUndoing) return;
+  if (m_turn.phase != TurnState::Phase::PlayerToMove) return;
 
   // Step 2. What stands on the tapped point.
   auto& dll = Dll();
@@ -147,25 +123,31 @@ void GamePad::onClickPos(int _x, int _y) {
     if (tc.sqSelected == 0) return;
   }
 
-  // Step 5. A finished game takes no move.
+  // Step 5. A second tap on the selected piece puts it down.
+  if (sq == tc.sqSelected) {
+    putDownSelection();
+    return;
+  }
+
+  // Step 6. A finished game takes no move.
   if (GetGameover()) return;
 
-  // Step 6. The selection to the tapped point must be a move by the piece rules; the piece
+  // Step 7. The selection to the tapped point must be a move by the piece rules; the piece
   // shakes when it is not and stays selected.
   const int mv = dll.MOVE(tc.sqSelected, sq);
   m_pLastCapturePC = pc;
   if (!dll.LegalMove(mv)) {
-    if (sq != tc.sqSelected) refuseTap();  // a second tap on the lifted piece is no attempt
+    refuseTap();
     return;
   }
 
-  // Step 7. The move is made (the engine refuses one that leaves the king attacked).
+  // Step 8. The move is made (the engine refuses one that leaves the king attacked).
   if (dll.MakeMove(mv)) {
     tc.mvLast = mv;
     recordMove(mv);
     // A restart is over once the player has moved: the end of a set-up placement still in
     // flight must not swallow this move's hand-over.
-    isReastGame = false;
+    m_turn.restarting = false;
     // The selected piece moves; should its object have been let go of, the one standing on the
     // selected point does (a move without a piece on screen would never hand the turn on).
     if (!mSelectItem)
@@ -182,11 +164,11 @@ void GamePad::onClickPos(int _x, int _y) {
       plat::Log("死棋~");
       return;
     }
-    m_bIsAIPlaying = true;
+    m_turn.phase = TurnState::Phase::PlayerMoveShown;
     return;
   }
 
-  // Step 8. The move would leave the mover's own general in check: the piece shakes, and the
+  // Step 9. The move would leave the mover's own general in check: the piece shakes, and the
   // warning says why.
   refuseTap();
   if (nResultFun(side) < 0) {
@@ -197,10 +179,20 @@ void GamePad::onClickPos(int _x, int _y) {
   }
 }
 
+void GamePad::putDownSelection() {
+  m_ptagChess.sqSelected = 0;
+  stopRefusalShake();
+  if (GameObject* piece = mSelectItem.get()) {
+    mSelectItem = nullptr;
+    onUnSeleteItem(piece, false, false);
+  }
+}
+
 void GamePad::PlayerMoveDone() {
-  mIsChangeAI = false;
+  // Only the end of the player's own move hands the turn on (a restart may have come between).
+  if (m_turn.phase != TurnState::Phase::PlayerMoveShown) return;
   if (m_bIsTwoSide) {
-    m_bIsAIPlaying = false;
+    m_turn.phase = TurnState::Phase::PlayerToMove;
     return;
   }
   AIResponseMove(GetAILevel());
@@ -215,8 +207,17 @@ int GamePad::GetAILevel() const {
 }
 
 void GamePad::AIResponseMove(int nDepth) {
-  if (m_bIsAiResponseMove || GetGameover()) return;
-  m_bIsAiResponseMove = true;
+  // The answer to the player's move while it is still being played, or the computer's own move
+  // (its opening, its answer to a hint).
+  requestSearch(nDepth, m_turn.phase == TurnState::Phase::PlayerMoveShown ? TurnState::Search::Reply
+                                                                          : TurnState::Search::Own);
+}
+
+void GamePad::requestSearch(int nDepth, TurnState::Search search) {
+  if (m_turn.Busy() || GetGameover()) return;
+  m_turn.phase = TurnState::Phase::Searching;
+  m_turn.search = search;
+  m_turn.mvReply = 0;
   Dll().SetPositionStruct(nDepth);
   gotoC();
 }
@@ -234,14 +235,12 @@ void GamePad::gotoC() {
   m_nSideBeforeSearch = Dll().getsdPlayer();
   m_nHistoryBeforeSearch = Dll().GET_m_nHistory();
   game_end::SearchBegins();  // a game decided while it runs is the one on the board now
-  m_bSearchRunning = true;
-  m_bSearchDiscarded = false;
+  m_turn.phase = TurnState::Phase::Searching;
   m_queue = &time->dispatch();
   m_life = lifeRef();
   const int searchId = ++m_nSearchId;
-  m_bIsTiping = true;
   // The computer's own move, not a hint for the player: the table shows it thinking.
-  m_bComputerThinking = ComputerPlays(m_nSideBeforeSearch);
+  m_turn.computerThinking = ComputerPlays(m_nSideBeforeSearch);
   // Announced before the worker starts: on the virtual clock (tests, scripted runs) the next
   // frame waits for the worker's post, so the reply lands at the same moment on every machine.
   const plat::DispatchQueue::ExpectId post = m_queue->ExpectPost();
@@ -249,18 +248,20 @@ void GamePad::gotoC() {
     thread = std::thread([this, searchId, post] { OnThreadAI(searchId, post); });
   } catch (const std::exception& e) {
     m_queue->CancelExpected(post);
-    m_bSearchRunning = false;
     plat::LogError(std::string("AI 线程无法启动: ") + e.what());
     endGameAfterFailedSearch("电脑无法思考");
   }
 }
 
 void GamePad::OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post) {
-  // Worker thread: the engine only, then one post to the main thread.
+  // Worker thread: the engine only, then one post to the main thread with the move found (read
+  // here, before anything else can search: the result is class-wide in the engine).
   bool ok = false;
+  int mv = 0;
   std::string why;
   try {
     Dll().SearchMain();
+    mv = Dll().GetResult();
     ok = true;
   } catch (const std::exception& e) {
     why = e.what();
@@ -268,20 +269,21 @@ void GamePad::OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post) {
     why = "unknown exception";
   }
   m_queue->PostExpected(post, m_life,
-                        [this, searchId, ok, why] { onSearchFinished(searchId, ok, why); });
+                        [this, searchId, ok, mv, why] { onSearchFinished(searchId, ok, mv, why); });
 }
 
-void GamePad::onSearchFinished(int searchId, bool ok, const std::string& why) {
+void GamePad::onSearchFinished(int searchId, bool ok, int mv, const std::string& why) {
   if (searchId != m_nSearchId) return;   // an abandoned search
   if (thread.joinable()) thread.join();  // it has posted, so it is at its end
-  m_bSearchRunning = false;
-  if (m_bSearchDiscarded) return;
+  if (!IsSearching()) return;
   if (!ok) {
     plat::LogError("AI 搜索异常: " + why);
     endGameAfterFailedSearch("电脑搜索失败");
     return;
   }
-  // The reply is held 1.5 s so the player sees it coming; m_bIsTiping stays set meanwhile.
+  // The reply is held 1.5 s so the player sees it coming; the engine stays busy meanwhile.
+  m_turn.phase = TurnState::Phase::ReplyPending;
+  m_turn.mvReply = mv;
   Invoke("OnAIMoveAck", kReplyHold);
 }
 
@@ -290,22 +292,25 @@ void GamePad::gotoCWebgl() {
   m_nSideBeforeSearch = Dll().getsdPlayer();
   m_nHistoryBeforeSearch = Dll().GET_m_nHistory();
   Dll().SearchMain();
+  m_turn.phase = TurnState::Phase::ReplyPending;
+  m_turn.mvReply = Dll().GetResult();
   Invoke("OnAIMoveAck", kReplyHold);
-  m_bIsTiping = true;
 }
 
 void GamePad::OnAIMoveAck() {
   // A reply held past the end of the game is never played. (SetGameover cancels it; this also
   // holds when the flag was set without it.)
-  if (GetGameover()) return;
+  if (GetGameover() || m_turn.phase != TurnState::Phase::ReplyPending) return;
   AIMove();
 }
 
 void GamePad::AIMove() {
   auto& dll = Dll();
   TagChess& tc = m_ptagChess;
-  // Step 1. The move the search found.
-  const int mv = dll.GetResult();
+  // Step 1. The move the search found, as its worker handed it over.
+  const int mv = m_turn.mvReply;
+  m_turn.mvReply = 0;
+  m_turn.phase = TurnState::Phase::ComputerMoveShown;
   plat::Log("GetResult = " + std::to_string(mv));
   const int side = dll.Getsdplayer();
   // Step 2. A search that found nothing playable ends the game rather than hang the table.
@@ -349,24 +354,21 @@ void GamePad::AIMove() {
 }
 
 void GamePad::AIonMoveItemEnd() {
-  m_bIsTiping = false;
-  m_bIsAIPlaying = false;
-  m_bIsAiResponseMove = false;
-  // After a hint the computer answers it.
-  if (ComputerPlays(Dll().Getsdplayer())) {
-    AIResponseMove(GetAILevel());
-    mIsChangeAI = false;
+  // The searched move (or, in a replay, the replayed one) has been shown: the player is to
+  // move, unless the computer answers a hint.
+  if (m_turn.phase == TurnState::Phase::ComputerMoveShown ||
+      m_turn.phase == TurnState::Phase::PlayerMoveShown) {
+    m_turn.phase = TurnState::Phase::PlayerToMove;
+    m_turn.search = TurnState::Search::None;
   }
+  // After a hint the computer answers it.
+  if (ComputerPlays(Dll().Getsdplayer())) AIResponseMove(GetAILevel());
 }
 
 void GamePad::endGameAfterFailedSearch(const std::string& why) {
   // The table must not hang: tell the player and end the game as a draw, which opens the result
   // panel and its ways back.
-  m_bIsTiping = false;
-  m_bIsAIPlaying = false;
-  m_bIsAiResponseMove = false;
-  mIsChangeAI = false;
-  m_bComputerThinking = false;
+  resetTurn();
   DefineData::TipsMarkText = DefineData::Localized("AIThinkFailed");
   game_pad_view::RunAnimation(static_cast<int>(enumAniIndex::TipLife));
   plat::LogError("结果:" + why + "，和棋");
@@ -379,46 +381,45 @@ void GamePad::endGameAfterFailedSearch(const std::string& why) {
 }
 
 void GamePad::dropReply() {
-  if (!m_bSearchRunning && !IsInvoking("OnAIMoveAck")) return;
+  if (m_turn.phase != TurnState::Phase::Searching && m_turn.phase != TurnState::Phase::ReplyPending)
+    return;
   CancelInvoke("OnAIMoveAck");
-  // A search still running goes on to its end (the next set-up stops it should it still run);
-  // what it posts is dropped.
-  m_bSearchDiscarded = true;
-  m_bIsTiping = false;
-  m_bIsAIPlaying = false;
-  m_bIsAiResponseMove = false;
-  mIsChangeAI = false;
-  m_bComputerThinking = false;
+  // A search still running is stopped and its worker joined now, so the finished game can be
+  // read from the engine at once; what it posts is ignored.
+  stopWorker();
+  ++m_nSearchId;
+  resetTurn();
 }
 
 void GamePad::stopWorker() {
   if (!thread.joinable()) return;
   // A search still running is abandoned; it returns within milliseconds with the position
-  // restored, and the next set-up clears the stop request.
-  if (m_bSearchRunning) Dll().StopSearch();
+  // restored. The stop was meant for it alone: the next search (a new game's, the review's)
+  // runs in full.
+  const bool running = IsSearching();
+  if (running) Dll().StopSearch();
   thread.join();
+  if (running) Dll().ClearStop();
 }
 
 // ---- Hints ----
 
 bool GamePad::CanDoTips() const {
-  return !m_bIsTiping && !m_bIsAIPlaying && !m_bIsUndoing && !GetGameover();
+  return m_turn.phase == TurnState::Phase::PlayerToMove && !GetGameover();
 }
 
 void GamePad::DoTips() {
   // Not while the engine is busy, a move is being shown or an undo is half done (a hint then
   // would search for the computer's side, or be taken back by the undo's second step).
   if (!CanDoTips()) return;
-  mIsChangeAI = true;
-  m_bIsTiping = true;
   DefineData* dd = DefineData::Ins();
-  AIResponseMove(dd ? dd->GetTipsDepth() : GetAILevel() + 1);
+  requestSearch(dd ? dd->GetTipsDepth() : GetAILevel() + 1, TurnState::Search::Hint);
 }
 
 // ---- Undo ----
 
 bool GamePad::IsAllowUndo() const {
-  if (m_bIsTiping || m_bIsAIPlaying || m_bIsUndoing) return false;
+  if (m_turn.phase != TurnState::Phase::PlayerToMove) return false;
   const int n = HistoryCount();
   if (InMode(FIGHT_SCENE_MODE::FIGHT_MODE_QiPu)) return n >= 1;
   return n >= 3;
@@ -426,8 +427,8 @@ bool GamePad::IsAllowUndo() const {
 
 enumHuiQiReturnCode GamePad::getIsAllowundo() const {
   if (HistoryCount() > 2) {
-    if (m_bIsAIPlaying) return enumHuiQiReturnCode::OnAiMoving;
-    if (m_bIsTiping) return enumHuiQiReturnCode::OnThinking;
+    if (m_bIsAIPlaying()) return enumHuiQiReturnCode::OnAiMoving;
+    if (m_bIsTiping()) return enumHuiQiReturnCode::OnThinking;
     return enumHuiQiReturnCode::OnOk;
   }
   return enumHuiQiReturnCode::OnNoStep;
@@ -436,7 +437,7 @@ enumHuiQiReturnCode GamePad::getIsAllowundo() const {
 void GamePad::UndoMove(bool /*bIsMy*/) {
   if (!IsAllowUndo()) return;
   SetCFunNum();
-  m_bIsUndoing = true;
+  m_turn.phase = TurnState::Phase::Undoing;
   Invoke("UndoSecondMove", kUndoSecondStep);
 }
 
@@ -491,7 +492,7 @@ void GamePad::lowerSelections() {
 }
 
 void GamePad::UndoSecondMove() {
-  m_bIsUndoing = false;
+  if (m_turn.phase == TurnState::Phase::Undoing) m_turn.phase = TurnState::Phase::PlayerToMove;
   if (!m_bIsOffLine) return;
   auto& dll = Dll();
   const int side = dll.Getsdplayer();
@@ -509,31 +510,25 @@ void GamePad::UndoSecondMove() {
     else
       SetCFunNum();
   }
+  // The game as the undo left it is the one to take up.
+  game_snapshot::AfterMove();
 }
 
 // ---- Restart ----
 
 void GamePad::RestartMember() {
   // Never reached while the computer thinks (the menu refuses); should it be, the search is
-  // abandoned before the board is set up again.
-  if (m_bSearchRunning) {
-    stopWorker();
-    m_bSearchRunning = false;
-    ++m_nSearchId;
-  }
+  // abandoned and its reply dropped before the board is set up again. A half-done undo must
+  // not take a ply off the new game.
+  stopWorker();
+  ++m_nSearchId;
   CancelInvoke("OnAIMoveAck");
-  m_bIsAiResponseMove = false;
-  m_bComputerThinking = false;
+  CancelInvoke("UndoSecondMove");
+  resetTurn();
   m_bIsAITwoSide = false;
   m_bIsTwoSide = false;
-  mIsChangeAI = false;
-  m_bIsAIPlaying = false;
-  m_bIsTiping = false;
   mIsCurComputerFirst = false;
   m_bIsOffLine = true;
-  // A half-done undo must not take a ply off the new game.
-  CancelInvoke("UndoSecondMove");
-  m_bIsUndoing = false;
   m_ptagChess.bGameOver = false;
   m_ptagChess.sqSelected = 0;
   DefineData::PlayerLastPieces = 0;
@@ -543,8 +538,8 @@ void GamePad::RestartMember() {
 }
 
 void GamePad::ReastFun() {
-  isReastGame = true;
   RestartMember();
+  m_turn.restarting = true;
   game_pad_view::UpdatePorpNum();
 }
 

@@ -17,6 +17,7 @@
 #include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui_internal.h"
+#include "table/game_pad_ui_puzzle.h"
 #include "table/gold_scripts.h"
 #include "table/pool_manager.h"
 #include "table/sound_manager.h"
@@ -124,6 +125,12 @@ void GamePadUI::Start() {
     case kModeCanJu:
       showMenu();
       SetText(Titlesstr, "第" + DefineData::CanjuTextstr + "关");
+      showTitleStars();
+      SetActive(StepHintBtn, true);
+      if (StepHintBtn)
+        plat::EventTriggerListener::Get(StepHintBtn.get())->onClick = [this](plat::GameObject*) {
+          OnStepHint();
+        };
       break;
     case kModeQiPu: {
       if (QipuDownlistObj) {
@@ -200,6 +207,7 @@ void GamePadUI::Start() {
 }
 
 void GamePadUI::Update() {
+  updateStepHint();
   // Undo debounce: the undo button answers again 1.2 s after a press.
   if (!isClick) return;
   tempTime += plat::Time::deltaTime();
@@ -465,6 +473,12 @@ void GamePadUI::StartInitPad() {
 void GamePadUI::SetTitleText(int Scene) {
   if (Scene == 1) SetText(Titlesstr, DefineData::AITextstr);
   if (Scene == 3) SetText(Titlesstr, "第" + DefineData::CanjuTextstr + L("guan"));
+  if (Scene == 3) {
+    // Every puzzle game is set up through here: a new game, no hint taken yet.
+    m_puzzleHintUsed = false;
+    clearStepHint();
+    showTitleStars();
+  }
 }
 
 void GamePadUI::SetIpadMenuPos() {
@@ -559,6 +573,7 @@ void GamePadUI::DownMenuBtn(plat::GameObject* go) {
         c->ShowRewardedVideoAd([self](bool done) {
           if (!done || !self) return;
           if (GamePad* p = GamePad::Ins()) p->DoTips();
+          self->m_puzzleHintUsed = true;
         });
       }
       return;
@@ -566,11 +581,12 @@ void GamePadUI::DownMenuBtn(plat::GameObject* go) {
     SetActive(TipsQiVideo, false);
     if (TipsNum) TipsNum->gameObject()->SetActive(true);
     pad->DoTips();
+    m_puzzleHintUsed = true;
     DefineData::GetPropTips -= 1;
     UpdatePorpNum();
   } else if (name == "restart") {
     ButtonSound();
-    if (Mode() == kModeDouble || (!pad->m_bIsTiping && !pad->m_bIsAIPlaying)) {
+    if (Mode() == kModeDouble || (!pad->m_bIsTiping() && !pad->m_bIsAIPlaying())) {
       OpenTips("Restart", L("RestartBattle"));
     } else {
       ShowMovingWait();
@@ -694,6 +710,7 @@ void GamePadUI::RunAnimation(int AniIndex) {
   }
   // Results: 1 win, 2 loss, 3 black has won, 4 red has won, 9 draw. A replay shows none.
   if (Mode() == kModeQiPu) return;
+  if (Mode() == kModeCanJu && AniIndex == static_cast<int>(enumAniIndex::RedWin)) notePuzzleWon();
   ShownResult(AniIndex);
   if (GamePad* pad = GamePad::Ins()) pad->SetGameover(true);
 }

@@ -22,6 +22,9 @@
 //     Replay       buildMoveList (the move strip and the record's moves), onClickQiPuNextStep,
 //                  onClickQiPuLastStep, onClickQiPuAuto, followCurrentMove (the strip marks
 //                  the move last played and keeps it in view)
+//   game_pad_ui_puzzle.cpp
+//     Puzzles      the title's stars, the free step hint, the puzzle's own record
+//                  (game_pad_ui_puzzle.h)
 //   game_pad_ui_internal.h   small helpers the three files share
 //
 // The interface is laid out on a 720 x 1280 reference canvas (a 540 x 960 phone shows it at 3/4):
@@ -74,7 +77,7 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   void SettingAdUI();
   void ShowBanner();
   void StartInitPad();
-  void SetTitleText(int Scene);  // 1: the chosen AI level, 3: the puzzle's number
+  void SetTitleText(int Scene);  // 1: the chosen AI level, 3: the puzzle's number and stars
   void SetIpadMenuPos();
   // Fits the canvas to the screen (the whole table in view, the background to every edge) and
   // the menu bar to the canvas's width.
@@ -112,6 +115,12 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   void StartCaptureByRect();
   plat::Coroutine CaptureByRect(plat::GameObject* rectT);
   void ShowWinorLoss();
+  // The free step hint of the puzzles, one step a press: the piece to move is marked, then its
+  // point, then the move is played for the player. Refused (the "MovingWait" tip) while the
+  // player may not move. Every step counts on the puzzle's record.
+  void OnStepHint();
+  // The step the hint has reached in this position (0 none, 1 piece marked, 2 point marked).
+  int StepHintStep() const { return m_stepHintStep; }
   // A tip toast has gone; another may show.
   void OnTipDestroyed() { isDestroyTips = true; }
 
@@ -136,8 +145,14 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   plat::Ref<plat::GameObject> HeadPanelPlayerObj2;  // the opponent
   plat::Ref<plat::GameObject> Titles;               // title image
   plat::Ref<plat::Text> Titlesstr;                  // title text
-  plat::Ref<plat::GameObject> QipuTitle;            // title of a replayed record
-  plat::Ref<plat::GameObject> PublicPanelObj;       // parent of matchmaking and result panels
+  plat::Ref<plat::GameObject> TitleStars;  // a puzzle's stars beside the title ("Star1".."Star5")
+  // The puzzles' free step hint: its button ("StepHint") and the marks of the piece to move and
+  // of its point.
+  plat::Ref<plat::GameObject> StepHintBtn;
+  plat::Ref<plat::GameObject> StepHintFrom;
+  plat::Ref<plat::GameObject> StepHintTo;
+  plat::Ref<plat::GameObject> QipuTitle;       // title of a replayed record
+  plat::Ref<plat::GameObject> PublicPanelObj;  // parent of matchmaking and result panels
   plat::Ref<plat::GameObject> ChessObj;
   plat::Ref<plat::Image> PadImageObj;  // the board image
   // The board skins, one per row of the boards table (profile/board_skins.h), then each
@@ -193,6 +208,14 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
 
  private:
   void findSceneObjects();
+  // The stars of the puzzle LEVELNUM beside the title in the puzzle mode; hidden otherwise.
+  void showTitleStars();
+  // A puzzle won: remembered on its record when no hint of either kind was taken in the game.
+  void notePuzzleWon();
+  // Forgets the step hint and hides its marks once the position is no longer the one it was
+  // found for (a move, an undo, a new game).
+  void updateStepHint();
+  void clearStepHint();
   void buildMoveList();
   static plat::Picture ReadScreen(plat::Rect bottomLeftRect);
   plat::GameObject* menuChild(int i) const;
@@ -203,5 +226,9 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   void followCurrentMove();
 
   plat::Ref<plat::GameObject> m_resultPanel;  // the older result panel, between steps 3 and 4
+  bool m_puzzleHintUsed = false;              // this puzzle game has taken a hint of either kind
+  int m_stepHintStep = 0;                     // steps taken in the position below
+  int m_stepHintMove = 0;                     // the move the step hint teaches
+  std::string m_stepHintFen;                  // the position it was found for
   int m_screenListener = 0;                   // FitToScreen on OnScreenRatioChangeEvet
 };

@@ -273,11 +273,21 @@ void BuildTitleRow(GameObject* canvas, GamePadUI* ui) {
       ->raycastTarget = false;
   gold->gameObject()->AddComponent<GoldScripts>();
 
+  // A puzzle's difficulty, left of the plaque (shown by the puzzle mode only).
+  GameObject* stars = Node("TitleStars", titles->gameObject(), {-250, 0}, {160, 30});
+  for (int i = 0; i < 5; ++i) {
+    AddImage("Star" + std::to_string(i + 1), stars, {-64.0f + 32.0f * static_cast<float>(i), 0},
+             {28, 28}, "UI/promo/star_off")
+        ->raycastTarget = false;
+  }
+  stars->SetActive(false);
+
   Image* back = AddArt("BackBtn", canvas, {326, 600 - kTop}, {42, 42}, "UI/btn_close");
   ToTop(back->gameObject());
 
   ui->Titles = titles->gameObject();
   ui->Titlesstr = titleText;
+  ui->TitleStars = stars;
   ui->GoldNum = goldNum;
   ui->BackBtn = back->gameObject();
 }
@@ -347,6 +357,24 @@ void BuildTable(GameObject* canvas, GamePad* pad, GamePadUI* ui) {
   ui->PadImageObj = board.pad->GetComponent<Image>();
   ui->PadSprites = BoardSkins::Pictures();
   ui->ShowAni = Node("ShowAni", canvas, {0, 0}, {10, 10});
+
+  // The step hint of the puzzles: the piece to move and its point, marked over the pieces, and
+  // the button that asks for each step, above the bottom menu at the right.
+  const Color teach{0.35f, 0.95f, 0.45f, 1};
+  Image* from = AddArt("StepHintFrom", board.pad, {}, {72, 72}, "Chess/select_glow");
+  Image* to = AddArt("StepHintTo", board.pad, {}, {72, 72}, "Chess/select_glow");
+  for (Image* mark : {from, to}) {
+    mark->color = teach;
+    mark->raycastTarget = false;
+    mark->gameObject()->SetActive(false);
+  }
+  GameObject* button = AddTextButton("StepHint", canvas, {270, -440 + kTop}, {130, 44},
+                                     "UI/btn_green", "分步提示", 24);
+  ToFoot(button);
+  button->SetActive(false);
+  ui->StepHintBtn = button;
+  ui->StepHintFrom = from->gameObject();
+  ui->StepHintTo = to->gameObject();
 }
 
 // Record replay: the record's title, the move strip and the three replay buttons.

@@ -17,7 +17,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/ui_graphics.h"
-#include "profile/define_data.h"
+#include "profile/level_tables.h"
 
 class NewWinOrlose : public plat::Component {
  public:
@@ -87,7 +87,7 @@ class NewWinOrlose : public plat::Component {
  private:
   void showResult(bool win);
   // Shows a dan change (sign and colour of the change, the score after it) and stores it.
-  void bookDan(const DefineData::LeveString& dan, std::string_view sign, plat::Color colour,
+  void bookDan(const profile_detail::LeveString& dan, std::string_view sign, plat::Color colour,
                float after);
   void fadeIn(plat::Graphic* g);
   // A statistics line: its label, and its value in the line's value column.

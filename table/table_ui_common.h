@@ -14,7 +14,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/ui_graphics.h"
-#include "profile/define_data.h"
+#include "profile/define_types.h"
 #include "table/sound_manager.h"
 
 namespace table_ui {
@@ -26,9 +26,8 @@ constexpr int kModeQiPu = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_QiPu);
 constexpr int kModeRank = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_RANK);
 constexpr int kModeMatch = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_MATCH);
 
-inline int Mode() {
-  return DefineData::FIGHTINGSCENENUM;
-}
+// The mode the table plays (DefineData::FIGHTINGSCENENUM).
+int Mode();
 inline bool RankedOrMatched() {
   return Mode() == kModeRank || Mode() == kModeMatch;
 }

@@ -5,10 +5,10 @@
 #include "platform/scene/ui_controls.h"
 #include "platform/scene/world.h"
 #include "platform/services/system.h"
-#include "profile/define_data.h"
 #include "table/game_end.h"
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
+#include "table/game_snapshot.h"
 #include "table/sound_manager.h"
 #include "table/table_ui_common.h"
 
@@ -80,6 +80,7 @@ void Tips::BtnSureFun() {
     plat::Destroy(gameObject());
   } else if (Where == "quit") {
     ButtonSound();
+    game_snapshot::GameLeft();  // left on purpose: not offered back
     if (ui) ui->BackMenu();
     plat::Destroy(gameObject());
   } else if (Where == "quitProgram") {

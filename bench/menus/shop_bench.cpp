@@ -22,7 +22,6 @@
 #include "platform/scene/world.h"
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
-#include "profile/define_data.h"
 
 namespace {
 

@@ -127,13 +127,13 @@ bool ScriptDriver::Fail(const std::string& what) {
   return false;
 }
 
-bool ScriptDriver::Tap(GameObject* target, const std::string& label) {
+bool ScriptDriver::Tap(GameObject* target, const std::string& label, bool oneFrame) {
   if (!target) return Fail("no active object " + label);
   InputEvent e;
   e.position = target->transform()->ScreenRect().Center();
   e.type = InputEvent::Type::PointerDown;
   app_.PushEvent(e);
-  app_.Frame(kFrame);
+  if (!oneFrame) app_.Frame(kFrame);
   e.type = InputEvent::Type::PointerUp;
   app_.PushEvent(e);
   app_.Frame(kFrame);
@@ -146,6 +146,7 @@ bool ScriptDriver::RunLine(const std::string& line, int number) {
   if (cmd.empty() || cmd[0] == '#') return true;
 
   if (cmd == "tap") return Tap(FirstActive(args), "'" + args + "'");
+  if (cmd == "click") return Tap(FirstActive(args), "'" + args + "'", true);
   if (cmd == "tap-path") {
     GameObject* go = GameObject::Find(args);
     return Tap(go && go->activeInHierarchy() ? go : nullptr, "at path '" + args + "'");

@@ -3,6 +3,7 @@
 //
 //   tap NAME               press and release at the centre of the first active object NAME
 //   tap-path A/B/C         the same for the object at that path from a root
+//   click NAME             press and release in one frame, as a quick click in a window comes
 //   key NAME               a key press: Escape (back), Home, Return, Up, Down, Left, Right, ...
 //   type TEXT              text typed into the focused input field
 //   wait SECONDS           moves the clock on in frames of 1/60 s
@@ -50,7 +51,7 @@ class ScriptDriver {
 
  private:
   bool Fail(const std::string& what);
-  bool Tap(GameObject* target, const std::string& label);
+  bool Tap(GameObject* target, const std::string& label, bool oneFrame = false);
 
   Application& app_;
   ShotFn shot_;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <stb_vorbis.h>
 
 #include <cstdlib>
@@ -152,24 +151,6 @@ void EnsureImage() {
   static bool started = false;
   if (!started) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   started = true;
-}
-
-std::string FontconfigMatch(const std::string& family) {
-  if (!FcInit()) return {};
-  std::string result;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (!pattern) return {};
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult res = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &res)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-      result = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return result;
 }
 
 SpriteRef SpriteSurface(const std::string& sprite) {
@@ -361,11 +342,3 @@ void ResetResources() {
 }
 
 }  // namespace plat
-
-#if defined(XQ_SANITIZE)
-// Fontconfig loses a few hundred bytes while parsing its configuration, once per process; it
-// is not ours to fix, so sanitizer builds of anything that finds fonts do not report it.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif

@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,13 +18,9 @@
 #include <sstream>
 #include <utility>
 
-#include <SDL.h>
-
 #include "platform/base/log.h"
-#include "platform/services/clipboard_x11.h"
 #include "platform/services/files.h"
-
-extern char** environ;
+#include "platform/services/system_native.h"
 
 namespace plat {
 namespace {
@@ -42,7 +36,6 @@ std::map<std::string, std::string> gDeviceIds;  // data folder → its id, once 
 bool gRecordUrls = false;
 std::vector<std::string> gRecordedUrls;
 std::string gUrlOpener = "xdg-open";
-std::vector<pid_t> gOpeners;
 
 std::atomic<bool> gQuitRequested{false};
 
@@ -163,18 +156,6 @@ std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
-}
-
-void ReapOpeners(bool wait) {
-  for (auto it = gOpeners.begin(); it != gOpeners.end();) {
-    int status = 0;
-    pid_t r = waitpid(*it, &status, wait ? 0 : WNOHANG);
-    if (r == 0) {
-      ++it;
-    } else {
-      it = gOpeners.erase(it);  // ended, or not ours any more
-    }
-  }
 }
 
 uint64_t SplitMix64(uint64_t& x) {
@@ -315,40 +296,16 @@ bool OpenURL(std::string_view url) {
     gRecordedUrls.emplace_back(url);
     return true;
   }
-  ReapOpeners(false);
-  std::string program = gUrlOpener;
-  std::string arg(url);
-  char* argv[] = {program.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    LogError("SYS: cannot start '" + program + "' for '" + arg + "': " + std::strerror(rc));
-    return false;
-  }
-  gOpeners.push_back(pid);
-  return true;
+  return native::OpenUrl(gUrlOpener, std::string(url));
 }
 
 namespace {
-std::string gClipboard;  // the clipboard without a video subsystem (headless runs, tests)
-
-// The desktop's clipboard is SDL's, which needs its video subsystem (the window's).
-bool SdlClipboard() {
-  return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
-}
-// How many bytes of text the desktop's clipboard holds when SDL handed over none: X11 can say
-// (a large text comes in increments, which SDL does not take); other desktops answer 0.
-size_t DesktopClipboardSize() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) return detail::X11ClipboardTextSize();
-  return 0;
-}
-
+std::string gClipboard;  // the clipboard without the system's (headless runs, tests)
 }  // namespace
 
 void SetClipboardText(std::string text) {
-  if (SdlClipboard()) {
-    if (SDL_SetClipboardText(text.c_str()) == 0) return;
+  if (native::ClipboardAvailable()) {
+    if (native::SetClipboard(text)) return;
     LogWarning("SYS: the desktop's clipboard refused the text; it is kept in the game");
   }
   std::lock_guard lock(gMutex);
@@ -356,12 +313,7 @@ void SetClipboardText(std::string text) {
 }
 
 std::string GetClipboardText() {
-  if (SdlClipboard()) {
-    char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
-  }
+  if (native::ClipboardAvailable()) return native::GetClipboard();
   std::lock_guard lock(gMutex);
   return gClipboard;
 }
@@ -373,7 +325,7 @@ ClipboardText ReadClipboardText(size_t maxBytes) {
   if (text.empty()) {
     // The desktop's clipboard may hold more than it hands over in one piece (an X11 owner
     // sends a large text in increments, which SDL does not take): ask the window system.
-    if (SdlClipboard()) out.size = DesktopClipboardSize();
+    if (native::ClipboardAvailable()) out.size = native::ClipboardSizeWhenEmpty();
     out.status = out.size > 0 ? ClipboardStatus::TooLong : ClipboardStatus::Empty;
     return out;
   }
@@ -384,10 +336,6 @@ ClipboardText ReadClipboardText(size_t maxBytes) {
   out.status = ClipboardStatus::Text;
   out.text = std::move(text);
   return out;
-}
-
-bool ShowErrorBox(const std::string& title, const std::string& text) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
 void SetOpenUrlRecording(bool recording) {
@@ -412,7 +360,7 @@ void SetUrlOpener(std::string program) {
 
 void WaitForUrlOpeners() {
   std::lock_guard lock(gMutex);
-  ReapOpeners(true);
+  native::WaitForOpeners();
 }
 
 // Quitting --------------------------------------------------------------------------------------

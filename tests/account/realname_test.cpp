@@ -79,33 +79,6 @@ std::string MinorId() {
   return NumberBornIn(DateTime::Now().Year() - 10);
 }
 
-// The fields of a form-encoded body.
-std::map<std::string, std::string> Form(const std::string& body) {
-  auto decode = [](const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '%' && i + 2 < s.size()) {
-        out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        out += s[i] == '+' ? ' ' : s[i];
-      }
-    }
-    return out;
-  };
-  std::map<std::string, std::string> fields;
-  size_t start = 0;
-  while (start <= body.size()) {
-    size_t end = body.find('&', start);
-    if (end == std::string::npos) end = body.size();
-    const std::string pair = body.substr(start, end - start);
-    const size_t eq = pair.find('=');
-    if (eq != std::string::npos) fields[decode(pair.substr(0, eq))] = decode(pair.substr(eq + 1));
-    start = end + 1;
-  }
-  return fields;
-}
-
 std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -366,7 +339,7 @@ TEST_F(RealNameTest, AVerifiedAdultIsRememberedAndTheDialogCloses) {
   const TestRequest sent = Received(account::realname::kNationalPath)[0];
   EXPECT_EQ(sent.method, "POST");
   EXPECT_EQ(sent.Header("Content-Type"), "application/x-www-form-urlencoded");
-  EXPECT_EQ(Form(sent.body),
+  EXPECT_EQ(xqtest::FormFields(sent.body),
             (std::map<std::string, std::string>{
                 {"ai", account::StringSwitch::Md5Sum(plat::DeviceUniqueIdentifier())},
                 {"name", "张三"},
@@ -552,11 +525,11 @@ TEST_F(RealNameTest, APairGoesTwiceToTheNationalServiceThenToTheMakers) {
   EXPECT_FALSE(Shown("DialogRealName"));
 
   const std::vector<TestRequest> sent = Received(account::realname::kNationalPath);
-  EXPECT_EQ(Form(sent[2].body)["name"], b);
-  EXPECT_EQ(Form(sent[4].body)["name"], a);
+  EXPECT_EQ(xqtest::FormFields(sent[2].body)["name"], b);
+  EXPECT_EQ(xqtest::FormFields(sent[4].body)["name"], a);
   const TestRequest toMaker = Received(account::realname::kMakerPath)[0];
   EXPECT_EQ(toMaker.Header("Content-Type"), "application/x-www-form-urlencoded");
-  EXPECT_EQ(Form(toMaker.body),
+  EXPECT_EQ(xqtest::FormFields(toMaker.body),
             (std::map<std::string, std::string>{
                 {"realName", a},
                 {"cardNo", kAdultId},

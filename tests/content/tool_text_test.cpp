@@ -69,6 +69,12 @@ TEST(ContentOptions, ReadsFlagsAnywhereAndRefusesWhatItDoesNotKnow) {
   EXPECT_EQ(o->shortBudget, 70u);
   EXPECT_EQ(o->cachePath, "c");
   EXPECT_TRUE(o->recordsOnly);
+  EXPECT_FALSE(o->starsOnly);
+
+  o = content::ParseOptions({"s", "o", "c", "--stars-only", "--star-budget", "900"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->starsOnly);
+  EXPECT_EQ(o->starBudget, 900u);
 
   const std::vector<std::vector<std::string>> bad = {
       {"a", "b", "c", "--thread", "2"},  // a misspelt flag is no folder name
@@ -76,6 +82,7 @@ TEST(ContentOptions, ReadsFlagsAnywhereAndRefusesWhatItDoesNotKnow) {
       {"a", "b", "c", "--threads", "x"},
       {"a", "b", "c", "--budget", "12k"},
       {"a", "b", "c", "--short-budget", "0"},
+      {"a", "b", "c", "--star-budget", "-1"},
       {"a", "b"},
       {"a", "b", "c", "d"},
   };

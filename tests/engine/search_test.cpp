@@ -358,5 +358,71 @@ TEST_F(EngineSearch, HardLimitInTheFirstIteration) {
   EXPECT_FALSE(Chalgorithm::StopRequested());
 }
 
+// The search marks its engine object for as long as it runs, and only then.
+TEST_F(EngineSearch, SearchingNamesTheObjectWhileItsSearchRuns) {
+  static const Chalgorithm* seen = nullptr;
+  Chalgorithm::SetIterationObserver(
+      [](void*, const IterationInfo&) { seen = Chalgorithm::Searching(); }, nullptr);
+  auto e = NewEngine(kMiddleGame);
+  EXPECT_EQ(Chalgorithm::Searching(), nullptr);
+  Search(*e, 2);
+  EXPECT_EQ(seen, e.get());
+  EXPECT_EQ(Chalgorithm::Searching(), nullptr);
+  auto other = NewEngine();
+  EXPECT_TRUE(other->MakeMove(Mv("h3e3"))) << "once the search is over any object may move";
+}
+
+#if XQ_POSITION_CHECKS
+// Starts a search on `e` that runs until it is stopped, and returns once it is under way.
+std::thread SearchAside(Chalgorithm& e) {
+  Chalgorithm::SetTickCounter([]() -> int64_t { return 0; });  // no limit ever comes
+  e.SetPositionStruct(LIMIT_DEPTH);
+  std::thread worker([&e] { e.SearchMain(); });
+  while (Chalgorithm::Searching() != &e) std::this_thread::yield();
+  return worker;
+}
+void StopAndJoin(std::thread& worker) {
+  Chalgorithm::RequestStop();
+  worker.join();
+}
+
+// In builds with the checks, a make or undo on another engine object while a search runs (it
+// would move the search's class-wide distance and tables), or on the searching object from
+// another thread, stops the program naming both objects.
+TEST(EngineSearchDeathTest, MovesBesideARunningSearchStopTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        auto searching = NewEngine(kMiddleGame);
+        auto other = NewEngine();
+        std::thread worker = SearchAside(*searching);
+        other->MakeMove(Mv("h3e3"));
+        StopAndJoin(worker);
+      },
+      "engine misuse: MakeMove on engine object 0x[0-9a-f]+ while engine object 0x[0-9a-f]+ "
+      "is searching");
+  EXPECT_DEATH(
+      {
+        auto searching = NewEngine(kMiddleGame);
+        auto other = NewEngine();
+        other->MakeMove(Mv("h3e3"));
+        std::thread worker = SearchAside(*searching);
+        other->UndoMakeMove();
+        StopAndJoin(worker);
+      },
+      "engine misuse: UndoMakeMove on engine object 0x[0-9a-f]+ while engine object "
+      "0x[0-9a-f]+ is searching");
+  EXPECT_DEATH(
+      {
+        auto searching = NewEngine(kMiddleGame);
+        std::thread worker = SearchAside(*searching);
+        searching->MakeMove(Mv("h3e3"));
+        StopAndJoin(worker);
+      },
+      "engine misuse: MakeMove on engine object 0x[0-9a-f]+ while the same object is "
+      "searching on another thread");
+}
+#endif
+
 }  // namespace
 }  // namespace xq

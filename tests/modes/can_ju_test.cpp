@@ -217,7 +217,7 @@ TEST_F(CanJuPanelTest, PuzzleWonAtTheTableOpensTheNextOne) {
   (*JsonManager::Ins()->GetTagChangeView())[6].m_Fen = "4k4/R8/9/9/9/9/9/9/9/1R1K5 w";
   ASSERT_TRUE(WaitUntil([this] { return SceneName() == kGameSceneName && GamePad::Ins(); }));
   GamePad* pad = GamePad::Ins();
-  ASSERT_TRUE(WaitUntil([pad] { return !pad->m_bIsAIPlaying && !pad->m_bIsAiResponseMove; }));
+  ASSERT_TRUE(WaitUntil([pad] { return !pad->m_bIsAIPlaying() && !pad->m_bIsAiResponseMove(); }));
   EXPECT_EQ(GamePadUI::Ins()->Titlesstr->text, "第7关");
   for (const char* square : {"b1", "b10"}) {
     int x, y;

@@ -89,8 +89,11 @@ class DeckTest : public testing::Test {
     xq::Chalgorithm::SetRandomSeed(7);
     DefineData::ResetHandOver();
     review::SetDeckClockStart(Noon());
+    // Second looks made, but shallow, so the cases stay quick under the sanitizers.
+    review::SetSecondLookDepth(review::kReviewDepth + 2);
   }
   void TearDown() override {
+    review::SetSecondLookDepth(review::kSecondLookDepth);
     review::SetDeckClockStart(0);
     plat::PlayerPrefs::Close();
     plat::SetDataFolder("");

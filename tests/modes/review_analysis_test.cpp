@@ -263,7 +263,13 @@ TEST(ReviewGames, EveryShippedRecordRoundTrips) {
 // The runner on a real dispatch queue, drained as the frames would.
 class ReviewRunnerTest : public testing::Test {
  protected:
-  void SetUp() override { xq::Chalgorithm::SetRandomSeed(7); }
+  // A second look two plies deeper than the first shows what the runner does with it at a
+  // fraction of the game's cost (these run under the sanitizers too).
+  void SetUp() override {
+    xq::Chalgorithm::SetRandomSeed(7);
+    review::SetSecondLookDepth(review::kReviewDepth + 2);
+  }
+  void TearDown() override { review::SetSecondLookDepth(review::kSecondLookDepth); }
   // Drains until the runner stops or `limit` positions have come in.
   void Pump(review::ReviewRunner& runner, int limit = 1000) {
     int got = 0;

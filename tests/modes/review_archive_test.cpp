@@ -18,6 +18,7 @@
 #include "data/game_archive.h"
 #include "modes/review_analysis.h"
 #include "platform/services/system.h"
+#include "table/game_end.h"
 
 namespace review_archive_test {
 namespace {
@@ -214,7 +215,7 @@ TEST(GameFromEngine, StartAndMovesOfThePlayedGame) {
   engine.initZobrist();
   ASSERT_TRUE(review::SetUpPosition(engine, *played, played->Plies()));
   engine.UndoMakeMove();  // the last move taken back
-  const ArchivedGame kept = data::GameFromEngine(engine);
+  const ArchivedGame kept = game_end::GameFromEngine(engine);
   EXPECT_EQ(kept.startFen, start);
   EXPECT_EQ(kept.moves, "i10i3 a1a7 c8a7 e4e5");
   // And it reads back as the same game.

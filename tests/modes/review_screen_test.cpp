@@ -32,6 +32,7 @@
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
 #include "profile/define_data.h"
+#include "table/game_end.h"
 #include "ui/review_hook.h"
 
 namespace review_screen_test {
@@ -61,11 +62,15 @@ class ReviewScreenTest : public testing::Test {
     plat::ClearQuitRequest();
     xq::Chalgorithm::SetRandomSeed(7);
     DefineData::ResetHandOver();  // a test may set the table's hand-over values
+    // These cases are about the screen: one look keeps them quick under the sanitizers (the
+    // second look is tested with the runner).
+    review::SetSecondLookDepth(0);
     review::RegisterReviewScene();
     if (!plat::SceneManager::IsRegistered(kBackScene))
       plat::SceneManager::Register(kBackScene, [](plat::Scene&) { GameObject::Create("Back"); });
   }
   void TearDown() override {
+    review::SetSecondLookDepth(review::kSecondLookDepth);
     plat::PlayerPrefs::Close();
     plat::ClearQuitRequest();
     plat::SetDataFolder("");
@@ -301,7 +306,7 @@ TEST_F(ReviewScreenTest, FromARecordAndFromTheTablesGame) {
   dll.Startup();
   for (const char* mv : {"h3e3", "h10g8", "h1g3"})
     ASSERT_TRUE(dll.MakeMove(xq::notation::TextToMove(mv)));
-  data::FinishedGame finished = data::GameFromEngine(dll.Engine());
+  data::FinishedGame finished = game_end::GameFromEngine(dll.Engine());
   finished.playerSide = 1;  // the player had Black
   ui::OpenReview(ui::ReviewOf(finished, "人机对战"));
   app.Frame();

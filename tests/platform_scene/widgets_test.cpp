@@ -381,6 +381,32 @@ TEST_F(Widgets, EventTriggerListenerGivesTheObject) {
   EXPECT_EQ(seen, (Names{"down Level_3", "up Level_3", "click Level_3"}));
 }
 
+// The rule the game board relies on: a press goes to the top-most object under the pointer
+// only, also when press and release come in one frame and the click closes the dialog that
+// took it (the pointer's raw state still says "pressed" in that frame).
+TEST_F(Widgets, QuickClickThatClosesADialogGivesTheObjectBeneathNoPress) {
+  Image* board = box("Board", {}, {400, 400});
+  int boardPresses = 0;
+  EventTriggerListener::Get(board->gameObject())->onPress = [&](GameObject*) { ++boardPresses; };
+  Image* dialog = box("Dialog", {}, {300, 200});
+  Image* cancel = box("BtnCancel", {}, {100, 50}, dialog->gameObject());
+  Ref<GameObject> dialogRef = dialog->gameObject();
+  cancel->gameObject()->AddComponent<Button>()->onClick.AddListener(
+      [dialogRef] { Destroy(dialogRef.get()); });
+  app.Frame();
+  const Vec2 c = screenCentre(cancel->gameObject());
+  app.PushEvent(test::PointerAt(InputEvent::Type::PointerDown, c));
+  app.PushEvent(test::PointerAt(InputEvent::Type::PointerUp, c));
+  app.Frame();
+  EXPECT_FALSE(dialogRef) << "the click closed the dialog";
+  EXPECT_EQ(boardPresses, 0);
+  // With the dialog gone the same click is the board's.
+  app.PushEvent(test::PointerAt(InputEvent::Type::PointerDown, c));
+  app.PushEvent(test::PointerAt(InputEvent::Type::PointerUp, c));
+  app.Frame();
+  EXPECT_EQ(boardPresses, 1);
+}
+
 TEST_F(Widgets, TogglesInAGroupKeepOneOn) {
   GameObject* groupObj = GameObject::Create("Tabs", canvasObj);
   ToggleGroup* group = groupObj->AddComponent<ToggleGroup>();

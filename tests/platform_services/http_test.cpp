@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,32 +35,6 @@ plat::HttpResponse Finish(HttpRequest req) {
     req.Wait();
   }
   return req.Response();
-}
-
-// The fields of a form-encoded body (names and values as the client escaped them, decoded).
-std::map<std::string, std::string> Form(const std::string& body) {
-  auto decode = [](const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '%' && i + 2 < text.size()) {
-        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        out += text[i];
-      }
-    }
-    return out;
-  };
-  std::map<std::string, std::string> fields;
-  size_t start = 0;
-  while (start < body.size()) {
-    size_t end = std::min(body.find('&', start), body.size());
-    const std::string pair = body.substr(start, end - start);
-    if (size_t eq = pair.find('='); eq != std::string::npos)
-      fields[decode(pair.substr(0, eq))] = decode(pair.substr(eq + 1));
-    start = end + 1;
-  }
-  return fields;
 }
 
 TestReply Route(const TestRequest& req) {
@@ -299,7 +272,7 @@ TEST(Http, FormPostIsRedirectedOnlyOnItsOwnHost) {
   const plat::HttpResponse stay = Finish(client.PostForm(secure.Url("/stay"), form, options));
   ASSERT_TRUE(stay.ok()) << stay.errorText;
   EXPECT_EQ(stay.Header("X-Method").value_or(""), "POST");
-  EXPECT_EQ(Form(stay.body).at("idNum"), "11010519491231002X");
+  EXPECT_EQ(xqtest::FormFields(stay.body).at("idNum"), "11010519491231002X");
   const plat::HttpResponse get = Finish(client.Get(secure.Url("/away302"), options));
   EXPECT_TRUE(get.ok()) << get.errorText;
   EXPECT_EQ(other.Requests(), 1);

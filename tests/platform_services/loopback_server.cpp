@@ -94,6 +94,32 @@ SSL_CTX* MakeSelfSignedContext(std::string& pem) {
 
 }  // namespace
 
+std::map<std::string, std::string> FormFields(const std::string& body) {
+  auto decode = [](const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '%' && i + 2 < s.size()) {
+        out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        out += s[i] == '+' ? ' ' : s[i];
+      }
+    }
+    return out;
+  };
+  std::map<std::string, std::string> fields;
+  size_t start = 0;
+  while (start <= body.size()) {
+    size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string pair = body.substr(start, end - start);
+    const size_t eq = pair.find('=');
+    if (eq != std::string::npos) fields[decode(pair.substr(0, eq))] = decode(pair.substr(eq + 1));
+    start = end + 1;
+  }
+  return fields;
+}
+
 std::string TestRequest::Header(std::string_view name) const {
   for (const auto& [k, v] : headers)
     if (EqualsNoCase(k, name)) return v;

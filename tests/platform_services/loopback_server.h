@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,6 +34,9 @@ struct TestReply {
   // Without Content-Length the answer's end is the connection's end.
   bool sendLength = true;
 };
+
+// The fields of a form-encoded body, decoded ('+' a blank, %XX a byte).
+std::map<std::string, std::string> FormFields(const std::string& body);
 
 class LoopbackServer {
  public:

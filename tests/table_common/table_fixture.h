@@ -164,8 +164,8 @@ class TableTest : public testing::Test {
   }
   // Nobody is searching, moving or undoing: the player may tap.
   bool Idle() const {
-    return !pad->m_bIsAiResponseMove && !pad->m_bIsAIPlaying && !pad->m_bIsTiping &&
-           !pad->m_bIsUndoing;
+    return !pad->m_bIsAiResponseMove() && !pad->m_bIsAIPlaying() && !pad->m_bIsTiping() &&
+           !pad->m_bIsUndoing();
   }
   bool WaitIdle(double limit = 60) {
     return WaitUntil([this] { return Idle(); }, limit);

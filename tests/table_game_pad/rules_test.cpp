@@ -76,7 +76,7 @@ TEST_F(RulesTest, WholeGameAgainstTheComputerEndsInMate) {
   TapMove("e1e2");
   app.RunFor(3);
   EXPECT_EQ(Dll().GET_m_nHistory(), history);
-  EXPECT_FALSE(pad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove());
 }
 
 TEST_F(RulesTest, MateByThePlayerInAPuzzle) {
@@ -90,9 +90,9 @@ TEST_F(RulesTest, MateByThePlayerInAPuzzle) {
   EXPECT_FALSE(log.Contains("长将")) << "no perpetual check was given";
   EXPECT_TRUE(log.Contains("死棋~"));
   EXPECT_FALSE(log.Contains("玩家将了嘿1~")) << "a mate is not announced as a check";
-  EXPECT_FALSE(pad->m_bIsAIPlaying) << "the flow stops at the mate";
+  EXPECT_FALSE(pad->m_bIsAIPlaying()) << "the flow stops at the mate";
   app.RunFor(2);
-  EXPECT_FALSE(pad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove());
 }
 
 TEST_F(RulesTest, StalemateCountsAsMate) {

@@ -106,7 +106,7 @@ TEST_F(BoardTest, PlayerWithBlackGetsATurnedBoardAndTheComputerOpens) {
   EXPECT_TRUE(pad->mIsCurComputerFirst);
   EXPECT_TRUE(defineData->m_tagOfflineSetting.m_bIsAI[0]);
   EXPECT_FALSE(defineData->m_tagOfflineSetting.m_bIsAI[1]);
-  EXPECT_TRUE(pad->m_bIsAiResponseMove) << "the computer opens at once";
+  EXPECT_TRUE(pad->m_bIsAiResponseMove()) << "the computer opens at once";
   // (The engine is not looked at while it searches.) The player's black pieces are at the
   // bottom and look black; Red's general is at the top.
   EXPECT_EQ(PieceOn("e10")->name, "Image_BlackItem_Shuai1");
@@ -136,7 +136,7 @@ TEST_F(BoardTest, RankedColourDrawDecidesTheSides) {
     EXPECT_EQ(GamePad::m_ptagChess.bFlipped, !playerRed);
     EXPECT_EQ(defineData->m_tagOfflineSetting.m_bIsAI[0], !playerRed);
     EXPECT_EQ(defineData->m_tagOfflineSetting.m_bIsAI[1], playerRed);
-    EXPECT_EQ(pad->m_bIsAiResponseMove, !playerRed) << "the computer with Red opens";
+    EXPECT_EQ(pad->m_bIsAiResponseMove(), !playerRed) << "the computer with Red opens";
   }
   EXPECT_TRUE(seen[0] && seen[1]);
 }
@@ -154,7 +154,7 @@ TEST_F(BoardTest, PuzzleWithBlackToMoveIsDrawnUnturned) {
   EXPECT_EQ(Dll().GET_m_nHistory(), 1);
   EXPECT_FALSE(defineData->m_tagOfflineSetting.m_bIsAI[0]);
   EXPECT_TRUE(defineData->m_tagOfflineSetting.m_bIsAI[1]);
-  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "a puzzle never starts the computer";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove()) << "a puzzle never starts the computer";
   ExpectBoardMatchesEngine(*this);
   EXPECT_EQ(PieceOn("e9")->name, "Image_BlackItem_Ju1");
 }
@@ -201,10 +201,29 @@ TEST_F(BoardTest, SelectionShowsExactlyTheLegalTargets) {
   app.RunFor(0.3);
   EXPECT_NEAR(horse->transform()->GetChild(1)->localPosition().y, 0, 0.01f) << "lowered";
 
-  // Tapping the selected piece again keeps the selection; a black piece with nothing selected
-  // does nothing.
+  // A second tap on the selected piece puts it down: nothing selected, no target shown.
+  GameObject* cannon = PieceOn("h3");
+  const Vec3 home = cannon->transform()->localPosition();
+  TapSquare("h3");
+  EXPECT_EQ(GamePad::m_ptagChess.sqSelected, 0);
+  EXPECT_EQ(pad->mSelectItem.get(), nullptr);
+  EXPECT_EQ(ShownMarkers(), 0);
+  EXPECT_FALSE(pad->IsRefusalShaking()) << "putting a piece down is no refused move";
+  app.RunFor(0.3);
+  EXPECT_NEAR(cannon->transform()->GetChild(1)->localPosition().y, 0, 0.01f) << "lowered";
+  EXPECT_EQ(Dll().GET_m_nHistory(), 1);
+  // A third tap lifts it again. A tap on an empty point it cannot reach keeps it selected (it
+  // shakes); tapped again while it shakes, it goes down on its own point.
   TapSquare("h3");
   EXPECT_EQ(GamePad::m_ptagChess.sqSelected, Sq("h3"));
+  EXPECT_EQ(ShownMarkers(), 12);
+  TapSquare("g5");
+  EXPECT_EQ(GamePad::m_ptagChess.sqSelected, Sq("h3"));
+  EXPECT_TRUE(pad->IsRefusalShaking());
+  TapSquare("h3");
+  EXPECT_EQ(GamePad::m_ptagChess.sqSelected, 0);
+  EXPECT_FALSE(pad->IsRefusalShaking());
+  EXPECT_EQ(cannon->transform()->localPosition(), home);
   EXPECT_EQ(Dll().GET_m_nHistory(), 1);
 }
 

@@ -28,7 +28,7 @@ TEST_F(BoardTest, PlayerMoveThenTheComputerReplyWithTheirTimings) {
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   EXPECT_EQ(GamePad::m_ptagChess.mvLast, Mv("h3e3"));
   EXPECT_EQ(cannon->GetComponent<Tag>()->Mytag, pad->getTagByInitXY(7, 10));
-  EXPECT_TRUE(pad->m_bIsAIPlaying);
+  EXPECT_TRUE(pad->m_bIsAIPlaying());
   EXPECT_EQ(DefineData::Battleround, 1);
   // The begin marker shows where the cannon came from.
   EXPECT_TRUE(pad->mMoveItemBeginPos_People->activeSelf());
@@ -41,24 +41,24 @@ TEST_F(BoardTest, PlayerMoveThenTheComputerReplyWithTheirTimings) {
   // So is a hint (it would search for the computer's side).
   EXPECT_FALSE(pad->CanDoTips());
   pad->DoTips();
-  EXPECT_FALSE(pad->mIsChangeAI);
-  EXPECT_FALSE(pad->m_bIsTiping);
+  EXPECT_FALSE(pad->mIsChangeAI());
+  EXPECT_FALSE(pad->m_bIsTiping());
 
   // The cannon lands after 0.3 s; the end marker shows at 0.4 s; the search is asked for 0.6 s
   // after the move began.
   app.RunFor(0.35);
   EXPECT_EQ(cannon->transform()->localPosition(), PointObject(7, 10)->transform()->localPosition());
-  EXPECT_FALSE(pad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove());
   app.RunFor(0.3);
   EXPECT_TRUE(pad->mMoveItemEndPos_People->activeSelf());
-  EXPECT_TRUE(pad->m_bIsAiResponseMove);
-  EXPECT_TRUE(pad->m_bIsTiping);
+  EXPECT_TRUE(pad->m_bIsAiResponseMove());
+  EXPECT_TRUE(pad->m_bIsTiping());
 
   // The search's result lands in the next frame of the virtual clock; the reply is held 1.5 s
   // after it.
   app.Frame();
   ASSERT_FALSE(pad->IsSearching());
-  EXPECT_TRUE(pad->m_bIsTiping) << "still busy while the reply is held";
+  EXPECT_TRUE(pad->m_bIsTiping()) << "still busy while the reply is held";
   EXPECT_EQ(Dll().GET_m_nHistory(), 2) << "the move is not made before the hold";
   app.RunFor(1.4);
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
@@ -194,6 +194,98 @@ TEST_F(BoardTest, LeavingWhileTheComputerThinksStopsTheSearchAndDropsItsMove) {
   EXPECT_EQ(Dll().GET_m_nHistory(), 3);
 }
 
+// A game that ends while the computer thinks (a resignation, a clock run out) is over at once:
+// the search is stopped and joined there and then, nothing says a search still runs, the engine
+// is the table's again and its stop request is cleared for whatever searches next.
+TEST_F(BoardTest, GameEndedWhileTheComputerThinksClearsTheSearchAtOnce) {
+  xq::Chalgorithm::SetTickCounter(&StillClock);
+  DoNotWaitForTheReply(app);
+  plat::PlayerPrefs::SetInt("AILevel", 40);
+  StartTable(kAI);
+  StartAIGame();
+  TapMove("h3e3");
+  const std::string position = Dll().ToFEN();
+  app.RunFor(0.7);
+  ASSERT_TRUE(pad->IsSearching());
+  ASSERT_TRUE(pad->IsComputerThinking());
+  pad->SetGameover(true);  // as the resignation and the clocks end the game
+  EXPECT_FALSE(pad->IsSearching());
+  EXPECT_FALSE(pad->thread.joinable()) << "the worker was joined";
+  EXPECT_FALSE(pad->m_bIsTiping());
+  EXPECT_FALSE(pad->m_bIsAIPlaying());
+  EXPECT_FALSE(pad->IsComputerThinking());
+  EXPECT_FALSE(xq::Chalgorithm::StopRequested());
+  EXPECT_EQ(Dll().ToFEN(), position) << "the position as the search found it";
+  EXPECT_EQ(pad->HistoryCount(), 2);
+  // Its late post is dropped: the reply never comes.
+  app.RunFor(3);
+  EXPECT_EQ(Dll().GET_m_nHistory(), 2);
+  EXPECT_EQ(pad->Turn().phase, TurnState::Phase::PlayerToMove);
+}
+
+// The turn state walks the diagram of the turn flow; the flags the game reads follow it.
+TEST_F(BoardTest, TurnStateFollowsTheDiagram) {
+  using Phase = TurnState::Phase;
+  StartTable(kPuzzle);
+  // (The puzzle mode with no puzzle is the opening, Black played by the computer.)
+  auto phase = [this] { return pad->Turn().phase; };
+  // Frames until the phase leaves `from` (the search's post lands in the frame after its start).
+  auto leave = [&](Phase from) {
+    for (int i = 0; i < 600 && phase() == from; ++i) app.Frame();
+  };
+  ASSERT_EQ(phase(), Phase::PlayerToMove);
+  TapMove("h3e3");
+  EXPECT_EQ(phase(), Phase::PlayerMoveShown);
+  EXPECT_TRUE(pad->m_bIsAIPlaying());
+  EXPECT_FALSE(pad->m_bIsTiping());
+  leave(Phase::PlayerMoveShown);
+  EXPECT_EQ(phase(), Phase::Searching);
+  EXPECT_EQ(pad->Turn().search, TurnState::Search::Reply);
+  EXPECT_TRUE(pad->IsSearching() && pad->m_bIsTiping() && pad->m_bIsAIPlaying());
+  app.Frame();  // the post lands on the virtual clock
+  EXPECT_EQ(phase(), Phase::ReplyPending);
+  EXPECT_NE(pad->Turn().mvReply, 0) << "the worker handed its move over";
+  EXPECT_FALSE(pad->IsSearching());
+  app.RunFor(1.55);
+  EXPECT_EQ(phase(), Phase::ComputerMoveShown);
+  EXPECT_TRUE(pad->m_bIsAiResponseMove());
+  app.RunFor(0.65);
+  EXPECT_EQ(phase(), Phase::PlayerToMove);
+  EXPECT_EQ(pad->Turn().search, TurnState::Search::None);
+
+  // A hint: searched, held and shown for the player, then the computer's own answer, in which
+  // the player's move is no longer being played.
+  pad->DoTips();
+  EXPECT_EQ(phase(), Phase::Searching);
+  EXPECT_TRUE(pad->mIsChangeAI());
+  EXPECT_FALSE(pad->m_bIsAIPlaying());
+  ASSERT_TRUE(RunUntil([&] { return phase() == Phase::Searching && !pad->mIsChangeAI(); }));
+  EXPECT_EQ(pad->Turn().search, TurnState::Search::Own);
+  EXPECT_EQ(pad->getIsAllowundo(), enumHuiQiReturnCode::OnThinking);
+  ASSERT_TRUE(WaitForPlayer());
+
+  // Undo (of the hint and its answer): the 0.4 s between its steps, then the player again.
+  ASSERT_TRUE(pad->IsAllowUndo());
+  pad->UndoMove(true);
+  EXPECT_EQ(phase(), Phase::Undoing);
+  EXPECT_TRUE(pad->m_bIsUndoing());
+  app.RunFor(0.45);
+  EXPECT_EQ(phase(), Phase::PlayerToMove);
+
+  // A restart from the middle of a reply puts everything back with one reset.
+  TapMove("b1c3");
+  leave(Phase::PlayerMoveShown);
+  ASSERT_EQ(phase(), Phase::Searching);
+  pad->Restart();
+  EXPECT_EQ(phase(), Phase::PlayerToMove);
+  EXPECT_FALSE(pad->IsSearching() || pad->m_bIsTiping() || pad->m_bIsAIPlaying() ||
+               pad->mIsChangeAI() || pad->m_bIsUndoing() || pad->IsComputerThinking());
+  EXPECT_TRUE(pad->isReastGame());
+  app.RunFor(3);
+  EXPECT_EQ(Dll().GET_m_nHistory(), 1) << "the dropped reply never came";
+  EXPECT_FALSE(pad->isReastGame()) << "over with the set-up's first landing";
+}
+
 void ThrowingObserver(void*, const xq::IterationInfo&) {
   throw std::runtime_error("out of memory");
 }
@@ -230,8 +322,8 @@ TEST_F(BoardTest, HintInAPuzzleIsPlayedForThePlayerAndAnswered) {
   ASSERT_EQ(Dll().getsdPlayer(), 0);
   plat::ScopedLogCapture log;
   pad->DoTips();
-  EXPECT_TRUE(pad->mIsChangeAI);
-  EXPECT_TRUE(pad->m_bIsTiping);
+  EXPECT_TRUE(pad->mIsChangeAI());
+  EXPECT_TRUE(pad->m_bIsTiping());
   EXPECT_TRUE(log.Contains("提示深度   =4"));
   // The hint is played for Red; then the computer answers with Black (unless it was mate).
   // (The engine is only looked at while no search runs: the worker moves pieces in place.)
@@ -241,7 +333,7 @@ TEST_F(BoardTest, HintInAPuzzleIsPlayedForThePlayerAndAnswered) {
   ASSERT_FALSE(GamePad::m_ptagChess.bGameOver);
   EXPECT_EQ(Dll().GET_m_nHistory(), 3);
   EXPECT_EQ(Dll().getsdPlayer(), 0);
-  EXPECT_FALSE(pad->mIsChangeAI);
+  EXPECT_FALSE(pad->mIsChangeAI());
 }
 
 // After an undo the last-move markers show the move that led to the position now on the board
@@ -324,7 +416,7 @@ TEST_F(BoardTest, PieceTakenUpWhileASetUpOrAnUndoLandsStaysThePlayersMove) {
   ASSERT_EQ(Dll().GET_m_nHistory(), 1);
   TapSquare("b3");
   app.RunFor(0.8);
-  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "the computer must not move for the player";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove()) << "the computer must not move for the player";
   EXPECT_EQ(Dll().getsdPlayer(), 0);
   ASSERT_NE(pad->mSelectItem.get(), nullptr);
   EXPECT_GT(ShownMarkers(), 0) << "its targets still show";
@@ -363,9 +455,9 @@ TEST_F(BoardTest, RestartWithAPieceSelectedLowersItWithoutHandingTheTurnOn) {
   pad->Restart();
   app.RunFor(1);
   EXPECT_EQ(pad->mSelectItem.get(), nullptr);
-  EXPECT_FALSE(pad->isReastGame);
+  EXPECT_FALSE(pad->isReastGame());
   EXPECT_NEAR(cannon->transform()->GetChild(1)->localPosition().y, 0, 0.01f);
-  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "the computer was not asked to move";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove()) << "the computer was not asked to move";
   EXPECT_EQ(Dll().GET_m_nHistory(), 1);
   EXPECT_EQ(ShownMarkers(), 0);
 }
@@ -376,10 +468,10 @@ TEST_F(BoardTest, MatchedGameOpensOnlyAfterThePresentation) {
   for (int i = 0; i < 20 && pad->m_nMyColor == 0; ++i) pad->Restart();
   ASSERT_EQ(pad->m_nMyColor, 1);
   app.RunFor(1);
-  EXPECT_FALSE(pad->m_bIsAiResponseMove);
+  EXPECT_FALSE(pad->m_bIsAiResponseMove());
   defineData->MatchBeginingGame = true;
   app.Frame();
-  EXPECT_TRUE(pad->m_bIsAiResponseMove);
+  EXPECT_TRUE(pad->m_bIsAiResponseMove());
   ASSERT_TRUE(WaitForPlayer());
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
   // The game's seconds are counted while it runs.

@@ -33,7 +33,7 @@ TEST_F(PuzzleTest, HintAnsweredThenMateThenNextPuzzle) {
   ASSERT_EQ(pad->HistoryCount(), 1);
 
   Tap("tips");
-  EXPECT_TRUE(pad->m_bIsTiping) << "the hint is being searched";
+  EXPECT_TRUE(pad->m_bIsTiping()) << "the hint is being searched";
   EXPECT_EQ(static_cast<int>(DefineData::GetPropTips), 0);
   ASSERT_TRUE(WaitUntil([this] { return pad->HistoryCount() == 2; }));
   EXPECT_EQ(DefineData::Battleround, 0) << "a hint is not the player's own move";
@@ -157,7 +157,7 @@ TEST_P(PuzzleDrawTest, EndsOnThePanelWithoutAReward) {
   EXPECT_TRUE(log.Contains(std::string("结果:") + c.reason));
   EXPECT_EQ(pad->HistoryCount(), c.history);
   EXPECT_EQ(pad->SideToMove(), 1) << "the player's move ended it";
-  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "the computer does not answer a finished game";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove()) << "the computer does not answer a finished game";
 
   Wait(0.45);
   EXPECT_EQ(ResultPanel(), nullptr) << "the panel waits half a second";

@@ -336,7 +336,7 @@ TEST_F(TableLifeTest, TwoPlayerGameToMateThenAgain) {
     const int history = pad->HistoryCount();
     TapMove(PlayerMove(pad->SideToMove() == 0 ? 3 : 1));
     ASSERT_EQ(pad->HistoryCount(), history + 1);
-    EXPECT_FALSE(pad->m_bIsAiResponseMove) << "nobody is computer-played";
+    EXPECT_FALSE(pad->m_bIsAiResponseMove()) << "nobody is computer-played";
   }
   ASSERT_TRUE(pad->GetGameover());
   // Red's deeper search ends it by leaving Black no move at all.
@@ -371,7 +371,7 @@ TEST_F(TableLifeTest, LeavingBeforeTheComputersReplyDropsIt) {
   StartFromLevelMenu("Toggle1");
   TapMove("h3e3");
   Wait(0.7);
-  ASSERT_TRUE(pad->m_bIsAiResponseMove) << "the computer's reply is on its way";
+  ASSERT_TRUE(pad->m_bIsAiResponseMove()) << "the computer's reply is on its way";
   Tap("BackBtn");
   ASSERT_NE(Find("Tips(Clone)"), nullptr) << "the game is not over: leaving is asked";
   Tap("BtnSure");

@@ -126,7 +126,7 @@ TEST_F(MenuTest, BusyTableAnswersWithOneTipAtATime) {
   ASSERT_TRUE(WaitIdle());
   TapMove("h3", "e3");
   // The player's move is being shown and the computer replies: restart must wait.
-  ASSERT_TRUE(pad->m_bIsAIPlaying);
+  ASSERT_TRUE(pad->m_bIsAIPlaying());
   Tap("restart");
   EXPECT_EQ(Find("Tips(Clone)"), nullptr);
   EXPECT_EQ(TipText(), "电脑正在思考，请稍候…");
@@ -169,7 +169,7 @@ TEST_F(MenuTest, HintUsesAHintPropInAPuzzle) {
   });
   ASSERT_TRUE(WaitIdle());
   Tap("tips");
-  EXPECT_TRUE(pad->m_bIsTiping) << "the hint is being searched";
+  EXPECT_TRUE(pad->m_bIsTiping()) << "the hint is being searched";
   EXPECT_EQ(static_cast<int>(DefineData::GetPropTips), 0);
   EXPECT_TRUE(ui->TipsQiVideo->activeSelf())
       << "the last hint used: the video mark takes its place";
@@ -193,7 +193,7 @@ TEST_F(MenuTest, HintPressedWhileAMoveIsShownKeepsTheProp) {
   });
   ASSERT_TRUE(WaitIdle());
   TapMove("a2", "a3");
-  ASSERT_TRUE(pad->m_bIsAIPlaying) << "the move is being shown";
+  ASSERT_TRUE(pad->m_bIsAIPlaying()) << "the move is being shown";
   Tap("tips");
   EXPECT_EQ(static_cast<int>(DefineData::GetPropTips), 2);
   EXPECT_EQ(TipText(), "电脑正在思考，请稍候…");
@@ -371,7 +371,7 @@ TEST_F(MenuTest, LevelMenuStartingAtOncePlaysDepthTwoWithRed) {
   EXPECT_FALSE(ui->AILevelPanel->activeSelf());
   EXPECT_FALSE(GamePad::m_ptagChess.bFlipped);
   EXPECT_EQ(ui->Titlesstr->text, "初级");
-  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "Red is the player's: nobody searches";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove()) << "Red is the player's: nobody searches";
 }
 
 TEST_F(MenuTest, LevelMenuPicksStrengthAndColour) {
@@ -404,7 +404,7 @@ TEST_F(MenuTest, LevelMenuPicksStrengthAndColour) {
   Tap("OnClickStart");
   EXPECT_TRUE(GamePad::m_ptagChess.bFlipped) << "Black chosen: the board is turned";
   EXPECT_EQ(pad->m_nMyColor, 1);
-  EXPECT_TRUE(pad->m_bIsAiResponseMove) << "the computer has red and opens";
+  EXPECT_TRUE(pad->m_bIsAiResponseMove()) << "the computer has red and opens";
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(pad->HistoryCount(), 2);
   EXPECT_EQ(pad->SideToMove(), 1);

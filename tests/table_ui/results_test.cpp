@@ -559,7 +559,8 @@ TEST_F(ResultTest, AYesToResignAfterTheClockRanOutDecidesNothingMore) {
 // The computer's search, held by the test after its first depth until the test lets it go on.
 std::atomic<bool> g_searchMayGoOn{true};
 void HoldTheSearch(void*, const xq::IterationInfo&) {
-  while (!g_searchMayGoOn.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!g_searchMayGoOn.load() && !xq::Chalgorithm::StopRequested())  // as a search would stop
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // A resignation while the computer thinks, or while its reply is held for the player to see,
@@ -585,7 +586,7 @@ TEST_F(ResultTest, ResigningWhileTheComputerThinksDropsItsReply) {
     const int history = ui_test::Dll().GET_m_nHistory();
     const std::string position = ui_test::Dll().ToFEN();
     Wait(0.7);
-    ASSERT_TRUE(pad->m_bIsTiping) << "the computer was asked";
+    ASSERT_TRUE(pad->m_bIsTiping()) << "the computer was asked";
     if (held) {
       ASSERT_TRUE(WaitUntil([this] { return !pad->IsSearching(); }));
       Wait(0.5);
@@ -598,9 +599,7 @@ TEST_F(ResultTest, ResigningWhileTheComputerThinksDropsItsReply) {
     Tap("BtnSure");
     ASSERT_TRUE(pad->GetGameover());
     // Kept at once, whatever the search is doing: the game on the board, without the reply.
-    if (!held) {
-      EXPECT_TRUE(pad->IsSearching()) << "the search still runs";
-    }
+    EXPECT_FALSE(pad->IsSearching()) << "the dropped search is stopped and cleared at once";
     const auto kept = KeptGames();
     ASSERT_EQ(static_cast<int>(kept.size()), losses + 1);
     EXPECT_EQ(kept[0].ending, data::GameEnding::Resigned);
@@ -691,7 +690,7 @@ TEST_F(ResultTest, MatingTheComputerBooksTheWinAndOffersAnotherGame) {
   Wait(0.5);
   TapMove("b8", "b10");
   ASSERT_TRUE(pad->GetGameover());
-  EXPECT_FALSE(pad->m_bIsAiResponseMove) << "the computer does not answer a mate";
+  EXPECT_FALSE(pad->m_bIsAiResponseMove()) << "the computer does not answer a mate";
   ASSERT_TRUE(WaitUntil([this] { return Find("WinOrLoss(Clone)") != nullptr; }, 10));
   Wait(0.2);
   WinOrLoss* panel = Find("WinOrLoss(Clone)")->GetComponent<WinOrLoss>();

@@ -1,14 +1,16 @@
 // xq-content: writes the puzzle table "tablefen2" and the record table "chess_score".
 //
 //   xq-content <source folder> <datajson folder> <certificate file> [--threads N]
-//              [--budget NODES] [--cache FILE] [--records-only]
+//              [--budget NODES] [--cache FILE] [--records-only] [--stars-only]
 //
 // The source folder holds eglib/ and converted/ as collected. Every puzzle that is shipped has
 // been proven a forced win for Red by our own provers and its proof replayed on the game's
 // engine; the proofs are written to the certificate file, which the content tests replay. Every
 // record is replayed on the engine and named move by move; --records-only rewrites the record
 // table alone, against the puzzle table already in the datajson folder. Nothing is written unless
-// both tables are complete. The cache keeps every proof and every failure (with the budget it had)
+// both tables are complete. Every shipped puzzle gets its stars (rating.h) from its certificate;
+// --stars-only rates the shipped table again from the certificate file, proving nothing. The
+// cache keeps every proof and every failure (with the budget it had)
 // between runs, so a run with a larger budget only searches what is still unproven.
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "tools/content/options.h"
 #include "tools/content/prover.h"
 #include "tools/content/puzzle_table.h"
+#include "tools/content/rating.h"
 #include "tools/content/record_table.h"
 #include "tools/content/titles.h"
 
@@ -63,7 +66,14 @@ std::vector<std::string> DistinctTitles(const std::vector<const Candidate*>& shi
 }
 
 // The table of shipped puzzles and the matching proofs for the content tests.
-void WritePuzzleTables(const std::vector<const Candidate*>& shipped, std::string& puzzlesJson,
+// One row of the puzzle table: the members the game reads, then the stars.
+std::string PuzzleRow(size_t k, const std::string& title, const std::string& fen, int stars) {
+  return "{\"_id\":" + std::to_string(k + 1) + ",\"title\":" + JsonText(title) +
+         ",\"fen\":" + JsonText(fen) + ",\"stars\":" + std::to_string(stars) + "}";
+}
+
+void WritePuzzleTables(const std::vector<const Candidate*>& shipped,
+                       const std::vector<PuzzleRating>& ratings, std::string& puzzlesJson,
                        std::string& certificates) {
   std::ostringstream puzzles, certs;
   puzzles << "{\"RECORDS\":[\n";
@@ -73,8 +83,8 @@ void WritePuzzleTables(const std::vector<const Candidate*>& shipped, std::string
   const std::vector<std::string> titles = DistinctTitles(shipped);
   for (size_t k = 0; k < shipped.size(); ++k) {
     const Candidate& c = *shipped[k];
-    puzzles << "{\"_id\":" << k + 1 << ",\"title\":" << JsonText(titles[k])
-            << ",\"fen\":" << JsonText(c.fen) << "}" << (k + 1 < shipped.size() ? ",\n" : "\n");
+    puzzles << PuzzleRow(k, titles[k], c.fen, ratings[k].stars)
+            << (k + 1 < shipped.size() ? ",\n" : "\n");
     certs << k + 1 << "\t" << c.mateMoves << "\t" << c.fewest << "\t" << c.method << "\t"
           << c.certificate << "\n";
   }
@@ -85,7 +95,8 @@ void WritePuzzleTables(const std::vector<const Candidate*>& shipped, std::string
 
 // CONTENT.md: what was used, what was left out and why, and how to run this again.
 std::string ContentNote(const CandidateSet& set, const std::vector<const Candidate*>& shipped,
-                        const RecordTable& records, const Problems& problems) {
+                        const std::string& starsNote, const RecordTable& records,
+                        const Problems& problems) {
   std::map<std::string, int> shippedByBook, provenByBook, triedByBook;
   for (const Candidate& c : set.cands) {
     ++triedByBook[c.src.book];
@@ -122,7 +133,9 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
      << "Regenerate with `xq-content <data>/raw/walker8088-cchess assets/datajson "
         "tests/content/puzzle_certificates.tsv --budget 40000000 --threads 10 --cache <file>`; "
         "the full search (proofs, then the shortness search) takes about a quarter of an hour "
-        "with ten threads, a run with a filled cache a few seconds. The records database "
+        "with ten threads, a run with a filled cache a few seconds. `--stars-only` (same "
+        "arguments) rates the shipped puzzles again from the certificates and rewrites only "
+        "their stars and the section on them below, in a few minutes. The records database "
         "`assets/chess.db` mirrors both tables: rebuild it afterwards with "
         "`cmake --build build --target datafiles`.\n\n"
      << "| Book | Candidates | Proven | Shipped |\n|---|---|---|---|\n";
@@ -133,7 +146,8 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
   md << "\nLeft out before proving (the book calls it a draw or a loss and no outside engine "
         "found a mate): ";
   for (const auto& [book, n] : set.skippedNotWin) md << book << " " << n << "; ";
-  md << "\n\n## Records (chess_score.json, " << records.rows << " rows)\n\n"
+  md << "\n\n"
+     << starsNote << "\n## Records (chess_score.json, " << records.rows << " rows)\n\n"
      << "Every record is replayed move by move on the game's engine; \"notes\" are the Chinese "
         "names our notation module writes for the moves. Each name is followed by \"]\" and one "
         "more \"]\" closes the list, because the move strip splits at \"]\" and leaves out the "
@@ -197,6 +211,68 @@ bool ShippedBoards(const fs::path& path, std::set<std::string>& boards, std::str
   return true;
 }
 
+// --stars-only: the shipped table keeps its rows; each gets the stars of its certificate, and the
+// notes get the stars' section in place of the old one.
+int RateShipped(const Options& o) {
+  const fs::path tablePath = fs::path(o.outDir) / "tablefen2.json";
+  const fs::path notePath = fs::path(o.outDir) / "CONTENT.md";
+  std::ifstream in(tablePath);
+  nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+  if (!in || table.is_discarded() || !table.contains("RECORDS")) {
+    std::cerr << "no puzzle table at " << tablePath << "; nothing written\n";
+    return 1;
+  }
+  std::map<int, std::string> certificates;
+  std::ifstream certs(o.certPath);
+  for (std::string line; std::getline(certs, line);) {
+    std::vector<std::string> f = SplitTabs(line);
+    if (f.size() == 5 && !line.empty() && line[0] != '#') certificates[std::stoi(f[0])] = f[4];
+  }
+  const nlohmann::json& rows = table.at("RECORDS");
+  std::vector<RatedPuzzle> puzzles;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    auto it = certificates.find(static_cast<int>(k) + 1);
+    if (it == certificates.end()) {
+      std::cerr << "no certificate for puzzle " << k + 1 << "; nothing written\n";
+      return 1;
+    }
+    puzzles.push_back({rows[k].value("fen", ""), it->second});
+  }
+  const std::vector<PuzzleRating> ratings = RateAll(puzzles, o.starBudget, o.threads);
+  std::ostringstream json;
+  json << "{\"RECORDS\":[\n";
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (ratings[k].stars == 0) {
+      std::cerr << "the certificate of puzzle " << k + 1 << " does not fit; nothing written\n";
+      return 1;
+    }
+    json << PuzzleRow(k, rows[k].value("title", ""), puzzles[k].fen, ratings[k].stars)
+         << (k + 1 < rows.size() ? ",\n" : "\n");
+  }
+  json << "]}\n";
+  std::ifstream noteIn(notePath);
+  std::stringstream note;
+  note << noteIn.rdbuf();
+  std::string text = note.str();
+  const std::string section = StarsNote(ratings, o.starBudget) + "\n";
+  // The old section up to the next heading, or a new one before the records.
+  size_t from = text.find(kStarsHeading), to = from;
+  if (from != std::string::npos) {
+    to = text.find("\n## ", from);
+    to = to == std::string::npos ? text.size() : to + 1;
+  } else {
+    from = to = text.find("## Records");
+  }
+  if (from == std::string::npos) {
+    std::cerr << "no place for the stars in " << notePath << "; nothing written\n";
+    return 1;
+  }
+  text.replace(from, to - from, section);
+  if (!WriteAll({{tablePath, json.str()}, {notePath, text}})) return 1;
+  std::cerr << section;
+  return 0;
+}
+
 void PrintProblems(const Problems& problems) {
   for (const std::string& p : problems) std::cerr << p << "\n";
 }
@@ -216,6 +292,7 @@ int main(int argc, char** argv) {
 
   fs::path outDir = o.outDir;
   RecordTable records;
+  if (o.starsOnly) return RateShipped(o);
   if (o.recordsOnly) {
     // The puzzles stay as shipped: their boards are read back from the table beside.
     std::set<std::string> puzzleBoards;
@@ -263,11 +340,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::vector<RatedPuzzle> rated;
+  for (const Candidate* c : shipped) rated.push_back({c->fen, c->certificate});
+  const std::vector<PuzzleRating> ratings = RateAll(rated, o.starBudget, o.threads);
   std::string puzzles, certificates;
-  WritePuzzleTables(shipped, puzzles, certificates);
+  WritePuzzleTables(shipped, ratings, puzzles, certificates);
   if (!WriteAll({{outDir / "tablefen2.json", puzzles},
                  {outDir / "chess_score.json", records.json},
-                 {outDir / "CONTENT.md", ContentNote(set, shipped, records, problems)},
+                 {outDir / "CONTENT.md",
+                  ContentNote(set, shipped, StarsNote(ratings, o.starBudget), records, problems)},
                  {o.certPath, certificates}})) {
     return 1;
   }

@@ -13,7 +13,10 @@ const char* const kUsage =
     "                  can be (default 120000000)\n"
     "  --cache FILE    keep every proof and failure between runs, so a larger budget only\n"
     "                  searches what is still unproven\n"
-    "  --records-only  write the record table alone, proving nothing\n";
+    "  --records-only  write the record table alone, proving nothing\n"
+    "  --stars-only    rate the shipped puzzles again from their certificates and write the\n"
+    "                  stars into the puzzle table and its notes, proving nothing\n"
+    "  --star-budget NODES  nodes of each only-move test of the rating (default 200000)\n";
 
 namespace {
 
@@ -35,11 +38,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       places.push_back(a);
       continue;
     }
-    if (a == "--records-only") {
-      o.recordsOnly = true;
+    if (a == "--records-only" || a == "--stars-only") {
+      (a == "--records-only" ? o.recordsOnly : o.starsOnly) = true;
       continue;
     }
-    if (a != "--threads" && a != "--budget" && a != "--short-budget" && a != "--cache") {
+    if (a != "--threads" && a != "--budget" && a != "--short-budget" && a != "--cache" &&
+        a != "--star-budget") {
       error = "unknown option " + a;
       return std::nullopt;
     }
@@ -55,7 +59,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--threads needs a count of at least 1, not " + v;
         return std::nullopt;
       }
-    } else if (uint64_t& nodes = a == "--budget" ? o.budget : o.shortBudget;
+    } else if (uint64_t& nodes = a == "--budget"        ? o.budget
+                                 : a == "--star-budget" ? o.starBudget
+                                                        : o.shortBudget;
                !ReadNumber(v, nodes) || nodes == 0) {
       error = a + " needs a node count, not " + v;
       return std::nullopt;

@@ -17,6 +17,8 @@ struct Options {
   uint64_t shortBudget = 120000000;  // nodes of the search that shows no shorter mate exists
   std::string cachePath;             // proofs and failures kept between runs; empty for none
   bool recordsOnly = false;          // write the record table alone, proving nothing
+  bool starsOnly = false;            // rate the shipped puzzles again from their certificates
+  uint64_t starBudget = 200000;      // nodes of each only-move test of the rating
 };
 
 // The usage text printed for a bad command line.

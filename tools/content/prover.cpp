@@ -233,6 +233,43 @@ bool MateProver::Prove(Board& b, const ProverLimits& limits, ProofNode& tree, in
   return false;
 }
 
+MateProver::Reach MateProver::OtherMoveWins(Board& b, int exclude, int depth, uint64_t nodeBudget) {
+  fullWidth_ = false;
+  nodes_ = 0;
+  bool unsettled = false;
+  std::vector<int> list;
+  b.LegalMoves(list);
+  for (int mode = 0; mode < 2; ++mode) {
+    checksOnly_ = mode == 0;
+    const int d = checksOnly_ ? depth : std::min(depth, ProverLimits{}.maxDepthAll);
+    Clear();
+    budget_ = nodes_ + nodeBudget;
+    outOfBudget_ = false;
+    path_.assign(1, b.Key());
+    for (int mv : list) {
+      if (mv == exclude) continue;
+      const bool check = GivesCheck(b, mv);
+      if (checksOnly_ && !check) continue;
+      b.Play(mv);
+      bool ok;
+      if (!check && d >= 2) {
+        // As in the search: a quiet move must threaten mate.
+        b.Pass();
+        ok = Attack(b, d - 1, 1);
+        b.Pass();
+        ok = ok && Defend(b, d, 1);
+      } else {
+        ok = Defend(b, d, 1);
+      }
+      b.Undo();
+      if (ok) return Reach::Mate;
+      if (outOfBudget_) break;
+    }
+    unsettled = unsettled || outOfBudget_;
+  }
+  return unsettled ? Reach::OutOfBudget : Reach::NoMate;
+}
+
 MateProver::Reach MateProver::ShortestMate(Board& b, int maxDepth, uint64_t nodeBudget,
                                            ProofNode& tree, int& fewest, int fromDepth) {
   checksOnly_ = false;

@@ -51,6 +51,12 @@ class MateProver {
   Reach ShortestMate(Board& b, int maxDepth, uint64_t nodeBudget, ProofNode& tree, int& fewest,
                      int fromDepth = 1);
 
+  // Whether a Red move other than `exclude` also forces mate within `depth` moves from `b` (the
+  // checks first, then quiet moves that threaten mate within maxDepthAll), each mode within
+  // `nodeBudget` nodes. Mate: one does; NoMate: none does within the prover's reach;
+  // OutOfBudget: the budget ran out before that was settled.
+  Reach OtherMoveWins(Board& b, int exclude, int depth, uint64_t nodeBudget);
+
   uint64_t Nodes() const { return nodes_; }
 
  private:

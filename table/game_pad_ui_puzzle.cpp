@@ -1,0 +1,158 @@
+#include "table/game_pad_ui_puzzle.h"
+
+#include "data/json_manager.h"
+#include "engine/facade.h"
+#include "platform/base/log.h"
+#include "platform/services/prefs.h"
+#include "profile/define_data.h"
+#include "table/game_pad.h"
+#include "table/game_pad_ui.h"
+#include "table/table_ui_common.h"
+
+namespace PuzzleRecord {
+namespace {
+
+std::string Key(const char* prefix, int index) {
+  return prefix + std::to_string(index);
+}
+
+}  // namespace
+
+int StepHints(int index) {
+  return plat::PlayerPrefs::GetInt(Key(kStepHintsKey, index), 0);
+}
+
+void AddStepHint(int index) {
+  if (index < 0) return;
+  plat::PlayerPrefs::SetInt(Key(kStepHintsKey, index), StepHints(index) + 1);
+  plat::PlayerPrefs::Save();
+}
+
+bool SolvedWithoutHint(int index) {
+  return plat::PlayerPrefs::GetInt(Key(kNoHintWinKey, index), 0) == 1;
+}
+
+void SetSolvedWithoutHint(int index) {
+  if (index < 0 || SolvedWithoutHint(index)) return;
+  plat::PlayerPrefs::SetInt(Key(kNoHintWinKey, index), 1);
+  plat::PlayerPrefs::Save();
+}
+
+int Stars(int number) {
+  JsonManager* json = JsonManager::Ins();
+  const JsonManager::ChallengeList* list = json ? json->GetTagChangeView() : nullptr;
+  if (!list) return 0;
+  for (const TagChallengeView& view : *list)
+    if (view.id == number) return view.stars;
+  return 0;
+}
+
+}  // namespace PuzzleRecord
+
+// ---- the table's side ----
+
+using table_ui::kModeCanJu;
+using table_ui::Mode;
+
+void GamePadUI::showTitleStars() {
+  plat::GameObject* row = TitleStars.get();
+  if (!row) return;
+  const int stars = Mode() == kModeCanJu ? PuzzleRecord::Stars(DefineData::LEVELNUM) : 0;
+  row->SetActive(stars > 0);
+  for (int i = 0; i < row->childCount(); ++i) {
+    if (auto* star = row->child(i)->GetComponent<plat::Image>())
+      star->sprite = i < stars ? "UI/promo/star_on" : "UI/promo/star_off";
+  }
+}
+
+void GamePadUI::notePuzzleWon() {
+  if (!m_puzzleHintUsed) PuzzleRecord::SetSolvedWithoutHint(DefineData::LEVELNUM - 1);
+}
+
+// ---- the step hint ----
+
+namespace {
+
+xq::DllInterfaceManager& Dll() {
+  return xq::DllInterfaceManager::Instance();
+}
+
+// The board point of an engine square.
+void PointOf(int sq, int& x, int& y) {
+  x = Dll().FILE_X(sq);
+  y = Dll().RANK_Y(sq);
+  if (GamePad::m_ptagChess.bFlipped) {
+    x = Dll().FILE_FLIP(x);
+    y = Dll().RANK_FLIP(y);
+  }
+}
+
+void MarkPoint(plat::GameObject* mark, GamePad* pad, int sq) {
+  if (!mark) return;
+  int x = 0, y = 0;
+  PointOf(sq, x, y);
+  mark->transform()->SetLocalPosition(pad->getPostionByInitXY(x, y));
+  mark->SetActive(true);
+  mark->transform()->SetAsLastSibling();
+}
+
+}  // namespace
+
+void GamePadUI::clearStepHint() {
+  m_stepHintStep = 0;
+  m_stepHintMove = 0;
+  m_stepHintFen.clear();
+  if (StepHintFrom) StepHintFrom->SetActive(false);
+  if (StepHintTo) StepHintTo->SetActive(false);
+}
+
+void GamePadUI::updateStepHint() {
+  if (m_stepHintStep == 0) return;
+  GamePad* pad = GamePad::Ins();
+  // The engine is not asked while it searches; the marks go when the position has changed.
+  if (!pad || pad->GetGameover() || (pad->CanDoTips() && Dll().ToFEN() != m_stepHintFen))
+    clearStepHint();
+}
+
+void GamePadUI::OnStepHint() {
+  GamePad* pad = GamePad::Ins();
+  if (!pad || Mode() != kModeCanJu || pad->GetGameover()) return;
+  if (!pad->CanDoTips() || Dll().getsdPlayer() != 0) {
+    ShowMovingWait();
+    return;
+  }
+  table_ui::ButtonSound();
+  const std::string fen = Dll().ToFEN();
+  if (m_stepHintStep == 0 || fen != m_stepHintFen) {
+    clearStepHint();
+    // The same search as the hint prop's, here on the spot: the player is to move and nothing
+    // else uses the engine now.
+    DefineData* dd = DefineData::Ins();
+    Dll().SetPositionStruct(dd ? dd->GetTipsDepth() : 1);
+    Dll().SearchMain();
+    m_stepHintMove = Dll().GetResult();
+    if (m_stepHintMove == 0 || !Dll().LegalMove(m_stepHintMove)) {
+      m_stepHintMove = 0;
+      return;
+    }
+    m_stepHintFen = fen;
+  }
+  ++m_stepHintStep;
+  m_puzzleHintUsed = true;
+  PuzzleRecord::AddStepHint(DefineData::LEVELNUM - 1);
+  plat::Log("分步提示 第" + std::to_string(m_stepHintStep) + "步");
+  const int src = Dll().SRC(m_stepHintMove), dst = Dll().DST(m_stepHintMove);
+  if (m_stepHintStep == 1) {
+    MarkPoint(StepHintFrom.get(), pad, src);
+  } else if (m_stepHintStep == 2) {
+    MarkPoint(StepHintTo.get(), pad, dst);
+  } else {
+    // Played as the player's own taps: selected, then moved, and the computer answers.
+    int sx = 0, sy = 0, dx = 0, dy = 0;
+    PointOf(src, sx, sy);
+    PointOf(dst, dx, dy);
+    clearStepHint();
+    pad->onClickPos(sx, sy);
+    pad->onClickPos(dx, dy);
+  }
+}
