@@ -73,9 +73,11 @@ TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
     data::GameArchive archive((folder / "data" / data::GameArchive::kFileName).string());
     data::ArchivedGame game;
     game.mode = 2;
-    // Longer than the stay at the table in frames (one search lands a frame), so a review that
-    // went on there would still be searching when the computer thinks.
-    game.moves = MasterGame(100);
+    // More searches than the frames between the review's start and the table (one search lands
+    // a frame), so it is in the middle of this game when the table comes, and a review that went
+    // on there would still be searching when the computer thinks; short enough to stay quick
+    // under the sanitizers.
+    game.moves = MasterGame(40);
     ASSERT_FALSE(game.moves.empty());
     data::NamePlayers(game, 2, -1);
     ASSERT_TRUE(archive.Add(game));
