@@ -200,7 +200,8 @@ void ReviewScreen::ShowList(int page) {
     if (gameMarks[i])
       gameMarks[i]->text = counts ? "失误 " + std::to_string(counts->first) + " · 败着 " +
                                         std::to_string(counts->second)
-                                  : g.moves.empty() ? "" : "待复盘";
+                           : g.moves.empty() ? ""
+                                             : "待复盘";
   }
 }
 
