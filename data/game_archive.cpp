@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "data/sqlite_file.h"
 #include "platform/base/log.h"
 #include "platform/services/files.h"
 #include "platform/services/system.h"
@@ -18,6 +19,8 @@ namespace data {
 namespace {
 
 namespace fs = std::filesystem;
+using sqlite_file::Column;
+using sqlite_file::Exec;
 
 std::string Stamp(const char* format) {
   std::time_t now = std::time(nullptr);
@@ -30,31 +33,6 @@ std::string Stamp(const char* format) {
 
 // Ten thousand long games take a few tens of megabytes.
 constexpr std::uintmax_t kMaxArchiveBytes = 512u << 20;
-
-bool IsDamage(int rc) {
-  rc &= 0xff;
-  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-}
-
-// Runs `sql`; the SQLite result code.
-int Exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-// The file passes SQLite's quick check.
-bool Sound(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  sqlite3_finalize(st);
-  return ok;
-}
-
-std::string Column(sqlite3_stmt* st, int i) {
-  const unsigned char* text = sqlite3_column_text(st, i);
-  return text ? reinterpret_cast<const char*>(text) : "";
-}
 
 ArchivedGame Row(sqlite3_stmt* st) {
   ArchivedGame g;
@@ -145,53 +123,17 @@ GameArchive::~GameArchive() {
 }
 
 bool GameArchive::open() {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    // Nothing SQLite could hang on or swell with (a FIFO, a link, a file past the bound) is
-    // opened: it goes aside like a damaged file. The archive is the player's alone (0600; the
-    // start-up's narrowing of the data folder says so in the log when it was not).
-    const plat::StoreFileCheck check = plat::PrepareStoreFile(path_, kMaxArchiveBytes);
-    for (const std::string& note : check.notes) plat::LogError("GameArchive: " + note);
-    sqlite3* db = nullptr;
-    int rc = check.refusal.empty()
-                 ? sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr)
-                 : SQLITE_NOTADB;
-    if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 1000);
-      rc = Exec(db, "PRAGMA journal_mode=WAL");
-      if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
-      if (rc == SQLITE_OK)
-        rc = Exec(db,
-                  "CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY, played_at TEXT NOT "
-                  "NULL, mode INTEGER NOT NULL, red TEXT NOT NULL, black TEXT NOT NULL, result "
-                  "INTEGER NOT NULL, start_fen TEXT NOT NULL, moves TEXT NOT NULL)");
-      if (rc == SQLITE_OK && !Sound(db)) rc = SQLITE_CORRUPT;
-      if (rc == SQLITE_OK) rc = AddLaterColumns(db);
-      if (rc == SQLITE_OK) {
-        db_ = db;
-        return true;
-      }
-    }
-    const std::string why = !check.refusal.empty() ? check.refusal
-                            : db                   ? sqlite3_errmsg(db)
-                                                   : "no memory";
-    if (db) sqlite3_close_v2(db);
-    if (!IsDamage(rc) || attempt > 0) {
-      plat::LogError("GameArchive: " + why);
-      return false;
-    }
-    // A damaged file is put aside, with its journal, and the archive starts afresh.
-    std::string error;
-    const std::string aside = plat::KeepAside(path_, &error);
-    if (aside.empty()) {
-      plat::LogError("GameArchive: " + path_ + " is damaged (" + why + ") and " + error);
-      return false;
-    }
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-shm"}) fs::rename(path_ + suffix, aside + suffix, ec);
-    plat::LogError("GameArchive: " + path_ + " is damaged (" + why + "), kept as " + aside);
-  }
-  return false;
+  // The archive is the player's alone (0600; the start-up's narrowing of the data folder says so
+  // in the log when it was not).
+  db_ = sqlite_file::Open(path_, kMaxArchiveBytes, "GameArchive", [](sqlite3* db) {
+          const int rc =
+              Exec(db,
+                   "CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY, played_at TEXT NOT "
+                   "NULL, mode INTEGER NOT NULL, red TEXT NOT NULL, black TEXT NOT NULL, result "
+                   "INTEGER NOT NULL, start_fen TEXT NOT NULL, moves TEXT NOT NULL)");
+          return rc == SQLITE_OK ? AddLaterColumns(db) : rc;
+        }).db;
+  return db_ != nullptr;
 }
 
 GameArchive& GameArchive::OfDataFolder() {

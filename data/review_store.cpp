@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "data/game_archive.h"
+#include "data/sqlite_file.h"
 #include "platform/base/log.h"
 #include "platform/services/files.h"
 #include "platform/services/system.h"
@@ -18,32 +19,11 @@ namespace data {
 namespace {
 
 namespace fs = std::filesystem;
+using sqlite_file::Column;
+using sqlite_file::Exec;
 
 // Thousands of reviewed games and their cards take a few megabytes.
 constexpr std::uintmax_t kMaxStoreBytes = 256u << 20;
-
-bool IsDamage(int rc) {
-  rc &= 0xff;
-  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-}
-
-int Exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-bool Sound(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
-  const bool ok = sqlite3_step(st) == SQLITE_ROW &&
-                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  sqlite3_finalize(st);
-  return ok;
-}
-
-std::string Column(sqlite3_stmt* st, int i) {
-  const unsigned char* text = sqlite3_column_text(st, i);
-  return text ? reinterpret_cast<const char*>(text) : "";
-}
 
 // A prepared statement that finalizes itself.
 struct Statement {
@@ -152,55 +132,21 @@ ReviewStore::~ReviewStore() {
 }
 
 bool ReviewStore::open() {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const plat::StoreFileCheck check = plat::PrepareStoreFile(path_, kMaxStoreBytes);
-    for (const std::string& note : check.notes) plat::LogError("ReviewStore: " + note);
-    sqlite3* db = nullptr;
-    int rc = check.refusal.empty()
-                 ? sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr)
-                 : SQLITE_NOTADB;
-    if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 1000);
-      rc = Exec(db, "PRAGMA journal_mode=WAL");
-      if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
-      if (rc == SQLITE_OK)
-        rc = Exec(db,
-                  "CREATE TABLE IF NOT EXISTS reviews (game_id INTEGER NOT NULL, game_sig TEXT NOT "
-                  "NULL, judgement TEXT NOT NULL, scores TEXT NOT NULL, mistakes INTEGER NOT NULL, "
-                  "blunders INTEGER NOT NULL, PRIMARY KEY (game_id, game_sig, judgement));"
-                  "CREATE TABLE IF NOT EXISTS cards (id INTEGER PRIMARY KEY, fen TEXT NOT NULL "
-                  "UNIQUE, played INTEGER NOT NULL, better INTEGER NOT NULL, better_value INTEGER "
-                  "NOT NULL, reply INTEGER NOT NULL, mark TEXT NOT NULL, game_id INTEGER NOT NULL, "
-                  "game_sig TEXT NOT NULL, ply INTEGER NOT NULL, step INTEGER NOT NULL, due "
-                  "INTEGER NOT NULL, learned INTEGER NOT NULL)");
-      if (rc == SQLITE_OK && !Sound(db)) rc = SQLITE_CORRUPT;
-      if (rc == SQLITE_OK) {
-        db_ = db;
-        return true;
-      }
-    }
-    const std::string why = !check.refusal.empty() ? check.refusal
-                            : db                   ? sqlite3_errmsg(db)
-                                                   : "no memory";
-    if (db) sqlite3_close_v2(db);
-    if (!IsDamage(rc) || attempt > 0) {
-      plat::LogError("ReviewStore: " + why);
-      return false;
-    }
-    // A damaged file is put aside, with its journal, and the store starts afresh.
-    std::string error;
-    const std::string aside = plat::KeepAside(path_, &error);
-    if (aside.empty()) {
-      plat::LogError("ReviewStore: " + path_ + " is damaged (" + why + ") and " + error);
-      return false;
-    }
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-shm"}) fs::rename(path_ + suffix, aside + suffix, ec);
-    plat::LogError("ReviewStore: " + path_ + " is damaged (" + why + "), kept as " + aside);
-    notice_ = kDamagedNotice;
-  }
-  return false;
+  const sqlite_file::Opened opened =
+      sqlite_file::Open(path_, kMaxStoreBytes, "ReviewStore", [](sqlite3* db) {
+        return Exec(
+            db,
+            "CREATE TABLE IF NOT EXISTS reviews (game_id INTEGER NOT NULL, game_sig TEXT NOT NULL, "
+            "judgement TEXT NOT NULL, scores TEXT NOT NULL, mistakes INTEGER NOT NULL, blunders "
+            "INTEGER NOT NULL, PRIMARY KEY (game_id, game_sig, judgement));CREATE TABLE IF NOT "
+            "EXISTS cards (id INTEGER PRIMARY KEY, fen TEXT NOT NULL UNIQUE, played INTEGER NOT "
+            "NULL, better INTEGER NOT NULL, better_value INTEGER NOT NULL, reply INTEGER NOT NULL, "
+            "mark TEXT NOT NULL, game_id INTEGER NOT NULL, game_sig TEXT NOT NULL, ply INTEGER NOT "
+            "NULL, step INTEGER NOT NULL, due INTEGER NOT NULL, learned INTEGER NOT NULL)");
+      });
+  db_ = opened.db;
+  if (opened.putAside) notice_ = kDamagedNotice;
+  return db_ != nullptr;
 }
 
 ReviewStore& ReviewStore::OfDataFolder() {
