@@ -57,16 +57,7 @@ void ReviewScreen::placeArrow(Arrow& arrow, int mv) {
   if (!root) return;
   root->SetActive(mv != 0);
   if (mv == 0 || !arrow.shaft || !arrow.head) return;
-  const Vec2 a = pointOf(xq::SRC(mv)), b = pointOf(xq::DST(mv));
-  const Vec2 d{b.x - a.x, b.y - a.y};
-  const float len = std::sqrt(d.x * d.x + d.y * d.y);
-  const Vec2 u{d.x / len, d.y / len};
-  // The shaft stops where the head begins; the head's tip stops short of the point's centre,
-  // so a piece standing there stays readable.
-  const Vec2 tip{b.x - u.x * 8, b.y - u.y * 8};
-  const Vec2 base{tip.x - u.x * 30, tip.y - u.y * 30};
-  Span(arrow.shaft.get(), a, {base.x + u.x * 2, base.y + u.y * 2}, 10);
-  Span(arrow.head.get(), base, tip, 30);
+  SpanArrow(arrow.shaft.get(), arrow.head.get(), pointOf(xq::SRC(mv)), pointOf(xq::DST(mv)));
 }
 
 void ReviewScreen::drawArrows() {

@@ -144,4 +144,16 @@ inline void Span(plat::Image* image, Vec2 a, Vec2 b, float thick) {
   t->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * 180.0f / 3.14159265f});
 }
 
+// An arrow from a to b of a shaft and a head. The shaft stops where the head begins; the head's
+// tip stops short of the point's centre, so a piece standing there stays readable.
+inline void SpanArrow(plat::Image* shaft, plat::Image* head, Vec2 a, Vec2 b) {
+  const Vec2 d{b.x - a.x, b.y - a.y};
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  const Vec2 u{d.x / len, d.y / len};
+  const Vec2 tip{b.x - u.x * 8, b.y - u.y * 8};
+  const Vec2 base{tip.x - u.x * 30, tip.y - u.y * 30};
+  Span(shaft, a, {base.x + u.x * 2, base.y + u.y * 2}, 10);
+  Span(head, base, tip, 30);
+}
+
 }  // namespace review::parts
