@@ -57,19 +57,7 @@ GameObject* Button(const std::string& name, GameObject* parent, Vec2 pos, const 
 // ---- The scene ----
 
 void BuildDeckScene(plat::Scene&) {
-  GameObject* camera = GameObject::Create("Main Camera");
-  camera->tag = "MainCamera";
-  camera->AddComponent<plat::Camera>()->backgroundColor = Color{0.16f, 0.11f, 0.08f, 1};
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<plat::Canvas>()->renderMode = plat::Canvas::RenderMode::ScreenSpaceOverlay;
-  plat::CanvasScaler* scaler = canvas->AddComponent<plat::CanvasScaler>();
-  scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight = 0;
-  canvas->AddComponent<CanvasManage>();
-  canvas->transform()->SetSizeDelta({720, 1280});
-  Image* background = AddImage("Background", canvas, {}, {}, "UI/table_bg");
-  Stretch(background->gameObject());
-  background->raycastTarget = false;
+  GameObject* canvas = SceneCanvas();
 
   DeckScreen* s = canvas->AddComponent<DeckScreen>();
   AddLabel("Title", canvas, {0, 595}, {380, 60}, "错题本", kTitleFont, kCream);

@@ -219,23 +219,27 @@ void BuildExportDialog(GameObject* canvas, ReviewScreen* s) {
 
 }  // namespace
 
-// ---- The scene ----
-
-void BuildReviewScene(plat::Scene&) {
+GameObject* parts::SceneCanvas() {
   GameObject* camera = GameObject::Create("Main Camera");
   camera->tag = "MainCamera";
   camera->AddComponent<plat::Camera>()->backgroundColor = Color{0.16f, 0.11f, 0.08f, 1};
-
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<plat::Canvas>()->renderMode = plat::Canvas::RenderMode::ScreenSpaceOverlay;
   plat::CanvasScaler* scaler = canvas->AddComponent<plat::CanvasScaler>();
   scaler->referenceResolution = {720, 1280};
   scaler->matchWidthOrHeight = 0;
-  canvas->AddComponent<CanvasManage>();  // a four-by-three screen matches the height
+  canvas->AddComponent<CanvasManage>();
   canvas->transform()->SetSizeDelta({720, 1280});
   Image* background = AddImage("Background", canvas, {}, {}, "UI/table_bg");
   Stretch(background->gameObject());
   background->raycastTarget = false;
+  return canvas;
+}
+
+// ---- The scene ----
+
+void BuildReviewScene(plat::Scene&) {
+  GameObject* canvas = SceneCanvas();
 
   ReviewScreen* s = canvas->AddComponent<ReviewScreen>();
   s->title = AddLabel("Title", canvas, {0, 595}, {kTitleWidth, 60}, "复盘", kTitleFont, kCream);

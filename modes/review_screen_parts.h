@@ -134,6 +134,10 @@ inline void OnClick(GameObject* go, std::function<void()> fn) {
   };
 }
 
+// The camera and the canvas of a scene of the review's kind (the review, the deck): the 720x1280
+// layout, a four-by-three screen matching the height, the table's background behind it all.
+GameObject* SceneCanvas();  // review_screen_builder.cpp
+
 // A rectangle from a to b, `thick` wide (a plain image turned about its centre).
 inline void Span(plat::Image* image, Vec2 a, Vec2 b, float thick) {
   const Vec2 d{b.x - a.x, b.y - a.y};
