@@ -131,7 +131,14 @@ bool GameArchive::open() {
                    "CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY, played_at TEXT NOT "
                    "NULL, mode INTEGER NOT NULL, red TEXT NOT NULL, black TEXT NOT NULL, result "
                    "INTEGER NOT NULL, start_fen TEXT NOT NULL, moves TEXT NOT NULL)");
-          return rc == SQLITE_OK ? AddLaterColumns(db) : rc;
+          if (rc != SQLITE_OK) return rc;
+          // The lists read the newest first, a page at a time: an index in that order spares
+          // each page a sort of the whole table.
+          const int later = AddLaterColumns(db);
+          return later == SQLITE_OK ? Exec(db,
+                                           "CREATE INDEX IF NOT EXISTS games_newest ON games "
+                                           "(played_at DESC, id DESC)")
+                                    : later;
         }).db;
   return db_ != nullptr;
 }
