@@ -13,8 +13,12 @@
 #include <thread>
 
 #include "platform/base/log.h"
+#include "platform/services/http_internal.h"
 
 namespace plat {
+
+using http_detail::EqualsNoCase;
+using http_detail::Failure;
 
 struct HttpRequest::State {
   // What to send (read-only once queued)
@@ -33,15 +37,6 @@ struct HttpRequest::State {
 };
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -207,14 +202,6 @@ HttpError Classify(CURLcode code) {
   }
 }
 
-HttpResponse Failure(HttpError error, std::string text) {
-  HttpResponse r;
-  r.result = HttpResult::ConnectionError;
-  r.error = error;
-  r.errorText = std::move(text);
-  return r;
-}
-
 void GlobalInitOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -232,12 +219,6 @@ HttpFields ReadResponseHeaders(std::string_view text) {
     text.remove_prefix(length);
   }
   return response.headers;
-}
-
-std::optional<std::string> HttpResponse::Header(std::string_view name) const {
-  for (const auto& [key, value] : headers)
-    if (EqualsNoCase(key, name)) return value;
-  return std::nullopt;
 }
 
 // HttpRequest -----------------------------------------------------------------------------------

@@ -31,8 +31,12 @@
 
 #include "platform/base/log.h"
 #include "platform/services/http.h"
+#include "platform/services/http_internal.h"
 
 namespace plat {
+
+using http_detail::EqualsNoCase;
+using http_detail::Failure;
 
 struct HttpRequest::State {
   // What to send (read-only once started)
@@ -52,23 +56,6 @@ struct HttpRequest::State {
 };
 
 namespace {
-
-HttpResponse Failure(HttpError error, std::string text) {
-  HttpResponse r;
-  r.result = HttpResult::ConnectionError;
-  r.error = error;
-  r.errorText = std::move(text);
-  return r;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
 
 // Form encoding as the desktop's: everything but letters, digits and "-._~" as %XX.
 std::string FormEscape(std::string_view s) {
@@ -346,12 +333,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void xq_http_done(int id, int status, int error,
     s->response = std::move(r);
     s->done.store(true, std::memory_order_release);
   }
-}
-
-std::optional<std::string> HttpResponse::Header(std::string_view name) const {
-  for (const auto& [key, value] : headers)
-    if (EqualsNoCase(key, name)) return value;
-  return std::nullopt;
 }
 
 // HttpRequest -----------------------------------------------------------------------------------
