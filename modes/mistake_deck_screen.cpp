@@ -278,7 +278,7 @@ std::string DeckScreen::moveName(const uint8_t* squares, int mv) const {
 }
 
 plat::Vec2 DeckScreen::pointOf(int sq) const {
-  return RedAtFoot(flipped_ ? xq::SQUARE_FLIP(sq) : sq);
+  return PointOf(sq, flipped_);
 }
 
 void DeckScreen::redraw() {
@@ -303,8 +303,8 @@ void DeckScreen::redraw() {
       if (point) point->SetAnchoredPosition(pointOf(xq::COORD_XY(x, y)));
     }
   drawBoard();
-  placeArrow(better, shownBetter_);
-  placeArrow(reply, shownReply_);
+  ShowArrow(better.root.get(), better.shaft.get(), better.head.get(), shownBetter_, flipped_);
+  ShowArrow(reply.root.get(), reply.shaft.get(), reply.head.get(), shownReply_, flipped_);
 }
 
 void DeckScreen::drawBoard() {
@@ -329,21 +329,7 @@ void DeckScreen::drawBoard() {
     if (selected_ != 0) selectedMark->transform()->SetAnchoredPosition(pointOf(selected_));
   }
   const int last = moved ? played_ : 0;
-  const std::pair<Image*, int> markers[2] = {{lastFrom.get(), xq::SRC(last)},
-                                             {lastTo.get(), xq::DST(last)}};
-  for (const auto& [marker, sq] : markers) {
-    if (!marker) continue;
-    marker->gameObject()->SetActive(last != 0);
-    if (last != 0) marker->transform()->SetAnchoredPosition(pointOf(sq));
-  }
-}
-
-void DeckScreen::placeArrow(Arrow& arrow, int mv) {
-  GameObject* root = arrow.root.get();
-  if (!root) return;
-  root->SetActive(mv != 0);
-  if (mv == 0 || !arrow.shaft || !arrow.head) return;
-  SpanArrow(arrow.shaft.get(), arrow.head.get(), pointOf(xq::SRC(mv)), pointOf(xq::DST(mv)));
+  ShowMoveMarks(lastFrom.get(), lastTo.get(), last, flipped_);
 }
 
 }  // namespace review

@@ -90,7 +90,6 @@ class DeckScreen : public plat::Singleton_<DeckScreen> {
   void judged();
   void redraw();
   void drawBoard();
-  void placeArrow(Arrow& arrow, int mv);
   plat::Vec2 pointOf(int sq) const;
   std::string moveName(const uint8_t* squares, int mv) const;
 

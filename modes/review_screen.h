@@ -185,7 +185,6 @@ class ReviewScreen : public plat::Singleton_<ReviewScreen> {
   void drawList();
   void keepInView(int index);
   void drawProgress();
-  void placeArrow(Arrow& arrow, int mv);
   plat::Vec2 pointOf(int sq) const;
   void onScored(int ply);
   void startAnalysis();

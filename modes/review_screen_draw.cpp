@@ -15,7 +15,7 @@ using namespace parts;
 // ---- Drawing ----
 
 Vec2 ReviewScreen::pointOf(int sq) const {
-  return RedAtFoot(flipped_ ? xq::SQUARE_FLIP(sq) : sq);
+  return PointOf(sq, flipped_);
 }
 
 void ReviewScreen::redraw() {
@@ -43,21 +43,7 @@ void ReviewScreen::drawBoard() {
   for (size_t i = used; i < pieces.size(); ++i)
     if (pieces[i]) pieces[i]->gameObject()->SetActive(false);
   const int last = hasGame_ && ply_ > 0 ? runner_.Game().moves[static_cast<size_t>(ply_ - 1)] : 0;
-  const std::pair<Image*, int> markers[2] = {{lastFrom.get(), xq::SRC(last)},
-                                             {lastTo.get(), xq::DST(last)}};
-  for (const auto& [marker, sq] : markers) {
-    if (!marker) continue;
-    marker->gameObject()->SetActive(last != 0);
-    if (last != 0) marker->transform()->SetAnchoredPosition(pointOf(sq));
-  }
-}
-
-void ReviewScreen::placeArrow(Arrow& arrow, int mv) {
-  GameObject* root = arrow.root.get();
-  if (!root) return;
-  root->SetActive(mv != 0);
-  if (mv == 0 || !arrow.shaft || !arrow.head) return;
-  SpanArrow(arrow.shaft.get(), arrow.head.get(), pointOf(xq::SRC(mv)), pointOf(xq::DST(mv)));
+  ShowMoveMarks(lastFrom.get(), lastTo.get(), last, flipped_);
 }
 
 void ReviewScreen::drawArrows() {
@@ -97,8 +83,8 @@ void ReviewScreen::drawArrows() {
                            : std::string("分析中…"));
   }
   if (verdict) verdict->text = line;
-  placeArrow(better, shownBetter_);
-  placeArrow(reply, shownReply_);
+  ShowArrow(better.root.get(), better.shaft.get(), better.head.get(), shownBetter_, flipped_);
+  ShowArrow(reply.root.get(), reply.shaft.get(), reply.head.get(), shownReply_, flipped_);
 }
 
 void ReviewScreen::drawCurve() {

@@ -160,4 +160,28 @@ inline void SpanArrow(plat::Image* shaft, plat::Image* head, Vec2 a, Vec2 b) {
   Span(head, base, tip, 30);
 }
 
+// Where square `sq` stands on a board turned for a player with Black at the foot or not.
+inline Vec2 PointOf(int sq, bool flipped) {
+  return RedAtFoot(flipped ? xq::SQUARE_FLIP(sq) : sq);
+}
+
+// The marks on the two points of move `mv`; hidden for none.
+inline void ShowMoveMarks(plat::Image* from, plat::Image* to, int mv, bool flipped) {
+  const std::pair<plat::Image*, int> marks[2] = {{from, xq::SRC(mv)}, {to, xq::DST(mv)}};
+  for (const auto& [mark, sq] : marks) {
+    if (!mark) continue;
+    mark->gameObject()->SetActive(mv != 0);
+    if (mv != 0) mark->transform()->SetAnchoredPosition(PointOf(sq, flipped));
+  }
+}
+
+// The arrow of move `mv` (a shaft and a head under `root`); hidden for none.
+inline void ShowArrow(GameObject* root, plat::Image* shaft, plat::Image* head, int mv,
+                      bool flipped) {
+  if (!root) return;
+  root->SetActive(mv != 0);
+  if (mv == 0 || !shaft || !head) return;
+  SpanArrow(shaft, head, PointOf(xq::SRC(mv), flipped), PointOf(xq::DST(mv), flipped));
+}
+
 }  // namespace review::parts
