@@ -179,9 +179,9 @@ void BuildGameList(GameObject* canvas, ReviewScreen* s) {
   GameObject* paste =
       AddTextButton("PasteBtn", panel, {-225, 390}, {100, 40}, "UI/btn_wood", "剪贴板", 22);
   OnClick(paste, [s] { s->ImportClipboard(); });
-  // The mistake deck of the games in this list.
+  // The mistake deck of the games in this list, just below the frame.
   GameObject* deck =
-      AddTextButton("DeckBtn", panel, {0, -450}, {160, 50}, "UI/btn_green", "错题本", 24);
+      AddTextButton("DeckBtn", panel, {0, -488}, {160, 50}, "UI/btn_green", "错题本", 24);
   OnClick(deck, [] { OpenDeck(ui::kReviewSceneName); });
   OnClick(up, [s] { s->TurnListPage(-1); });
   OnClick(down, [s] { s->TurnListPage(1); });
