@@ -237,12 +237,13 @@ MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, i
   // marked.
   if (played == before.bestMove || left > xq::WIN_VALUE) return verdict;
   if (before.value < -xq::WIN_VALUE) {
-    // Lost by force already: only a move that brings the mate markedly nearer is worth a word
-    // (the best defence is mated one ply sooner after its own move).
+    // Lost by force already: only a move that brings the mate markedly nearer is worth a word,
+    // and no more than an inaccuracy: the game was lost before it (the best defence is mated one
+    // ply sooner after its own move).
     const int matedIn = xq::MATE_VALUE + before.value;
     const int matedAfter = left < -xq::WIN_VALUE ? xq::MATE_VALUE + left : matedIn;
     if (matedAfter + 1 + kMateShortening <= matedIn) {
-      verdict.mark = MoveMark::Mistake;
+      verdict.mark = MoveMark::Inaccuracy;
       verdict.loss = 2 * (matedIn - 1 - matedAfter);
     }
   } else {

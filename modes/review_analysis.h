@@ -14,7 +14,7 @@
 // both values held within +-kLossCap (about a chariot and a half), so that going from a won
 // +500 to a won +350 costs nothing. The engine's own choice, and a move that keeps or forces a
 // mate, are never marked; in a position already lost by force only a move that brings the mate
-// kMateShortening plies nearer is (a mistake).
+// kMateShortening plies nearer is (an inaccuracy: the game was lost before it).
 //   inaccuracy (缓着) from kInaccuracyLoss, mistake (失误) from kMistakeLoss (a soldier and a
 //   clear positional loss, or more), blunder (败着) from kBlunderLoss (a horse or cannon);
 // a mate the mover had and let go (漏杀) and a mate the move let in (送杀) are always blunders.
@@ -48,7 +48,7 @@ inline constexpr int kBlunderLoss = 85;
 // In a position lost by force, a move is marked only when the mate comes this many plies sooner.
 inline constexpr int kMateShortening = 4;
 // Raised whenever the way a move is judged changes without a constant above changing.
-inline constexpr int kJudgementRules = 4;
+inline constexpr int kJudgementRules = 5;
 // A move whose first look loses this much, is marked, or touches a mate on either side is
 // judged again from both positions searched to kSecondLookDepth (NeedsSecondLook): the first
 // look's horizon makes most false marks and hides most real ones.

@@ -187,7 +187,7 @@ TEST(ReviewMarks, ThresholdsAndNames) {
       // Lost before and after: nothing more to lose, unless the mate comes markedly sooner.
       {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 7, MoveMark::None, ""},
       {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 4, MoveMark::None, ""},
-      {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 2, MoveMark::Mistake, "失误"},
+      {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 2, MoveMark::Inaccuracy, "缓着"},
       // A move that keeps a forced mate is never a mistake, however much longer the mate is.
       {xq::MATE_VALUE - 3, -(xq::MATE_VALUE - 20), MoveMark::None, ""},
   };
