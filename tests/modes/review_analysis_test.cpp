@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,36 @@ TEST_F(ReviewJudgement, MateValuesAndForcedPositions) {
   const review::PositionScore one = review::ScorePosition(*engine);
   EXPECT_TRUE(one.scored);
   EXPECT_EQ(MoveToText(one.bestMove), "e10e9");
+}
+
+// A shipped master game: its 27th move 车二平五 mates in four. The review's verdict, from the
+// second look where the first doubts, marks nothing: a move that forces mate is never a mistake,
+// however the first look's horizon saw it.
+TEST_F(ReviewJudgement, AShippedMatingMoveIsNotMarked) {
+  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(doc.is_object());
+  std::optional<ReviewGame> game;
+  for (const auto& record : doc["RECORDS"])
+    if (record.value("id", 0) == 8)
+      game = ReviewGame::FromIccs(record.value("qiju", ""), record.value("step", ""));
+  ASSERT_TRUE(game);
+  ASSERT_EQ(review::ChineseNames(*game).at(26), "车二平五");
+  auto engine = std::make_unique<xq::Chalgorithm>();
+  engine->initZobrist();
+  auto score = [&](int ply, int depth) {
+    EXPECT_TRUE(review::SetUpPosition(*engine, *game, ply));
+    return review::ScorePosition(*engine, depth);
+  };
+  review::PositionScore before = score(26, review::kReviewDepth);
+  review::PositionScore after = score(27, review::kReviewDepth);
+  if (review::NeedsSecondLook(before, after, game->moves[26])) {
+    before = score(26, review::kSecondLookDepth);
+    after = score(27, review::kSecondLookDepth);
+  }
+  const review::MoveVerdict verdict = review::JudgeMove(before, after, game->moves[26]);
+  EXPECT_EQ(verdict.mark, MoveMark::None) << "before " << before.value << " after " << after.value;
+  EXPECT_GT(-after.value, xq::WIN_VALUE) << "the mate is seen";
 }
 
 namespace {
