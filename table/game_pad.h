@@ -225,6 +225,7 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
     int depth = 0;            // the depth the value comes from (0 none finished)
     bool escapes = false;     // a puzzle's reply that escapes Red's mate
     int mateAfterReply = -1;  // Red moves of the mate seen after the reply, -1 none
+    double checkSeconds = 0;  // how long that check took on the worker (steady clock)
     std::string why;          // the failure
   };
   // The worker's body: the search, then one post with the move it found. In a puzzle, with

@@ -12,6 +12,8 @@
 // A hint runs through searching, pending and shown for the player's side, then hands the move
 // to the computer; the computer's opening starts at searching. A restart, a game that ends
 // while the computer thinks and a failed search put the turn back at rest (resetTurn).
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "data/timer_tools.h"
@@ -277,11 +279,14 @@ void GamePad::OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post, int m
     out.mv = dll.GetResult();
     out.value = dll.GetResultValue();
     out.depth = dll.GetResultDepth();
-    // A puzzle's reply: does Red still force mate after it? The check is bounded by nodes, so
-    // the reply comes at most a fraction of a second later than it would without.
+    // A puzzle's reply: does Red still force mate after it? The check is bounded by nodes (a
+    // few tenths of a second at most) and comes out of the reply's hold (onSearchFinished).
     if (mateRemaining >= 0) {
+      const auto start = std::chrono::steady_clock::now();
       const puzzle_escape::Finding found = puzzle_escape::Decide(
           puzzle_escape::Examine(out.mv, mateRemaining, out.value, out.depth));
+      out.checkSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       out.escapes = found.verdict == puzzle_escape::Verdict::Escapes;
       out.mateAfterReply = found.verdict == puzzle_escape::Verdict::Holds    ? found.mateMoves
                            : found.verdict == puzzle_escape::Verdict::Unsure ? mateRemaining
@@ -312,12 +317,17 @@ void GamePad::onSearchFinished(int searchId, const SearchOutcome& outcome) {
     if (auto found = std::move(m_stepHintFound)) found(outcome.mv);
     return;
   }
-  // The reply is held 1.5 s so the player sees it coming; the engine stays busy meanwhile.
+  // The reply is held 1.5 s after its search so the player sees it coming; the engine stays
+  // busy meanwhile. A puzzle's escape check ran within that time, so on the real clock the
+  // reply lands when it would without it (the virtual clock took no time for it).
   m_turn.phase = TurnState::Phase::ReplyPending;
   m_turn.mvReply = outcome.mv;
   m_turn.replyEscapes = outcome.escapes;
   m_turn.mateAfterReply = outcome.mateAfterReply;
-  Invoke("OnAIMoveAck", kReplyHold);
+  auto* time = plat::TimeSystem::Current();
+  const bool realClock = time && time->clock().source() == plat::ClockSource::Real;
+  const double held = realClock ? std::max(0.0, kReplyHold - outcome.checkSeconds) : kReplyHold;
+  Invoke("OnAIMoveAck", static_cast<float>(held));
 }
 
 void GamePad::gotoCWebgl() {
