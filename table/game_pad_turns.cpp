@@ -314,7 +314,9 @@ void GamePad::onSearchFinished(int searchId, const SearchOutcome& outcome) {
     // The step hint only wanted the move: the player is to move again, and nothing is played.
     m_turn.phase = TurnState::Phase::PlayerToMove;
     m_turn.search = TurnState::Search::None;
-    if (auto found = std::move(m_stepHintFound)) found(outcome.mv);
+    std::function<void(int)> found = std::move(m_stepHintFound);
+    m_stepHintFound = nullptr;
+    if (found) found(outcome.mv);
     return;
   }
   // The reply is held 1.5 s after its search so the player sees it coming; the engine stays
