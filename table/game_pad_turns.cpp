@@ -12,8 +12,9 @@
 // A hint runs through searching, pending and shown for the player's side, then hands the move
 // to the computer; the step hint only searches, and its move goes back to the interface with the
 // player to move; the computer's opening starts at searching. In a puzzle the worker also checks
-// the computer's reply for an escape from the mate (puzzle_escape.h) before it posts. A restart, a game that ends
-// while the computer thinks and a failed search put the turn back at rest (resetTurn).
+// the computer's reply for an escape from the mate (puzzle_escape.h) before it posts. A restart,
+// a game that ends while the computer thinks and a failed search put the turn back at rest
+// (resetTurn).
 #include <algorithm>
 #include <chrono>
 #include <exception>
