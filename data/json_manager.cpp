@@ -341,6 +341,9 @@ void JsonManager::ReadCanJuJsonText(std::string_view text, std::string_view path
     if (auto it = CanJujsonData[i].find("stars");
         it != CanJujsonData[i].end() && it->is_number_integer())
       view.stars = static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), 0, 5));
+    if (auto it = CanJujsonData[i].find("mate");
+        it != CanJujsonData[i].end() && it->is_number_integer())
+      view.mate = static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), 0, 64));
     m_tagChaView->push_back(std::move(view));
   }
 }

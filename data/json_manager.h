@@ -55,6 +55,7 @@ struct TagChallengeView {
   bool m_bIsOK = false;  // solved
   int pos = 0;
   int stars = 0;  // difficulty 1..5 from the optional member "stars"; 0 when the row has none
+  int mate = 0;   // Red moves of the proven mate, from the optional member "mate"; 0 unknown
 };
 
 // One game record for the record browser.

@@ -10,6 +10,7 @@
 //   Game over .......... IsMate, Checked, InCheck, Captured, RepStatus, RepValue,
 //                        IsViolation, Ruling, ISHasProgChess, IsHistoryFull, SetIrrev
 //   Search ............. SetPositionStruct, SearchMain (worker thread), StopSearch, GetResult
+//                        and its value and depth, ForcedMate (exact mate search, worker thread)
 //
 // Threads: SearchMain runs on one worker thread; while it runs nothing else here may be
 // called, except StopSearch. It returns within the search's hard limit (kSearchHardLimitMs,
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/mate_search.h"
 #include "engine/position.h"
 #include "engine/position_check.h"
 #include "engine/ruling.h"
@@ -91,9 +93,20 @@ class DllInterfaceManager {
 
   // Search
   void SetPositionStruct(int depth) { Engine().SetPositionStruct(depth); }  // depth limit
-  bool SearchMain() { return Engine().SearchMain(); }         // on the worker thread; always true
-  void StopSearch() { Chalgorithm::RequestStop(); }           // any thread: stop the running search
-  int GetResult() const { return Engine().GetResult(); }      // the move found, 0 for none
+  bool SearchMain() { return Engine().SearchMain(); }     // on the worker thread; always true
+  void StopSearch() { Chalgorithm::RequestStop(); }       // any thread: stop the running search
+  int GetResult() const { return Engine().GetResult(); }  // the move found, 0 for none
+  int GetResultValue() const { return Engine().GetResultValue(); }  // its value for the mover
+  int GetResultDepth() const { return Engine().GetResultDepth(); }  // finished depth, 0 none
+  // The exact mate search (engine/mate_search.h) for the side to move, on the worker thread like
+  // SearchMain: the shortest forced mate of at most maxMoves within nodeBudget nodes.
+  MateReach ForcedMate(int maxMoves, uint64_t nodeBudget, Repetition repetition) {
+    return xq::ForcedMate(Engine(), maxMoves, nodeBudget, repetition);
+  }
+  // The same for the side not to move, whatever the side to move plays.
+  MateReach MateAgainstMover(int maxMoves, uint64_t nodeBudget, Repetition repetition) {
+    return xq::MateAgainstMover(Engine(), maxMoves, nodeBudget, repetition);
+  }
   int Get_nResult() const { return Engine().Get_nResult(); }  // always 0
   // After joining the worker of a stopped search: the next search runs in full.
   void ClearStop() { Chalgorithm::ClearStop(); }

@@ -223,6 +223,10 @@ class Chalgorithm {
   void SetDepth(int depth) { SetPositionStruct(depth); }
   bool SearchMain();  // always true; the move is in GetResult()
   int GetResult() const;
+  // The value of GetResult's move for the side to move at the root, and the depth it comes from
+  // (the last finished iteration; depth 0 and value 0 when none finished or one move was legal).
+  int GetResultValue() const;
+  int GetResultDepth() const;
   int Get_nResult() const { return 0; }
   int SearchRoot(int depth);
   int SearchFull(int vlAlpha, int vlBeta, int depth, bool bNoNull);

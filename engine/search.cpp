@@ -157,6 +157,14 @@ int Chalgorithm::GetResult() const {
   return m_tagSearch.mvResult;
 }
 
+int Chalgorithm::GetResultValue() const {
+  return m_tagSearch.vlResult;
+}
+
+int Chalgorithm::GetResultDepth() const {
+  return m_tagSearch.nDepthDone;
+}
+
 // Hash table
 
 int Chalgorithm::ProbeHash(int vlAlpha, int vlBeta, int depth) const {
@@ -433,6 +441,8 @@ bool Chalgorithm::SearchMain() {
   s_bHardStop = false;
   nDistance = 0;
   m_tagSearch.mvResult = 0;
+  m_tagSearch.vlResult = 0;
+  m_tagSearch.nDepthDone = 0;
   s_nNodes = 0;
 
   // Step 3. The legal moves; a single one is played without searching.
@@ -466,6 +476,8 @@ bool Chalgorithm::SearchMain() {
       if (depth > 1) m_tagSearch.mvResult = mvBefore;
       break;
     }
+    m_tagSearch.vlResult = vl;
+    m_tagSearch.nDepthDone = depth;
     if (g_observer != nullptr) {
       g_observer(g_observerContext,
                  IterationInfo{depth, vl, m_tagSearch.mvResult, s_nNodes, g_tick() - tStart});

@@ -44,6 +44,8 @@ static_assert(sizeof(HashItem) == 16);
 // Class-wide search tables, cleared at the start of every search.
 struct TSearch {
   int mvResult;                   // best root move so far: the search's result
+  int vlResult;                   // its value for the side to move, by the last finished depth
+  int nDepthDone;                 // the last finished depth; 0 when none finished (or one move)
   int nHistoryTable[65536];       // history score per 16-bit move
   int mvKillers[LIMIT_DEPTH][2];  // two killers per distance from the root
   HashItem HashTable[HASH_SIZE];

@@ -138,28 +138,6 @@ inline void OnClick(GameObject* go, std::function<void()> fn) {
 // layout, a four-by-three screen matching the height, the table's background behind it all.
 GameObject* SceneCanvas();  // review_screen_builder.cpp
 
-// A rectangle from a to b, `thick` wide (a plain image turned about its centre).
-inline void Span(plat::Image* image, Vec2 a, Vec2 b, float thick) {
-  const Vec2 d{b.x - a.x, b.y - a.y};
-  const float len = std::sqrt(d.x * d.x + d.y * d.y);
-  plat::Transform* t = image->transform();
-  t->SetAnchoredPosition({(a.x + b.x) / 2, (a.y + b.y) / 2});
-  t->SetSizeDelta({len, thick});
-  t->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * 180.0f / 3.14159265f});
-}
-
-// An arrow from a to b of a shaft and a head. The shaft stops where the head begins; the head's
-// tip stops short of the point's centre, so a piece standing there stays readable.
-inline void SpanArrow(plat::Image* shaft, plat::Image* head, Vec2 a, Vec2 b) {
-  const Vec2 d{b.x - a.x, b.y - a.y};
-  const float len = std::sqrt(d.x * d.x + d.y * d.y);
-  const Vec2 u{d.x / len, d.y / len};
-  const Vec2 tip{b.x - u.x * 8, b.y - u.y * 8};
-  const Vec2 base{tip.x - u.x * 30, tip.y - u.y * 30};
-  Span(shaft, a, {base.x + u.x * 2, base.y + u.y * 2}, 10);
-  Span(head, base, tip, 30);
-}
-
 // Where square `sq` stands on a board turned for a player with Black at the foot or not.
 inline Vec2 PointOf(int sq, bool flipped) {
   return RedAtFoot(flipped ? xq::SQUARE_FLIP(sq) : sq);

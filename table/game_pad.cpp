@@ -174,6 +174,7 @@ void GamePad::StartGame() {
 void GamePad::InitChessPadByFEN(int witchDuiju) {
   // A new game: the last one's result is forgotten, and this one is counted at its first move.
   game_end::Begin(witchDuiju);
+  m_mateBound.clear();
   DefineData* dd = DefineData::Ins();
   auto setSides = [dd](bool redIsAI, bool blackIsAI) {
     if (!dd) return;
@@ -206,7 +207,11 @@ void GamePad::InitChessPadByFEN(int witchDuiju) {
       auto* json = JsonManager::Ins();
       if (auto* list = json ? json->GetTagChangeView() : nullptr)
         for (const auto& puzzle : *list)
-          if (puzzle.id == DefineData::LEVELNUM) Dll().SetCanJuDataFen(puzzle.m_Fen);
+          if (puzzle.id == DefineData::LEVELNUM) {
+            Dll().SetCanJuDataFen(puzzle.m_Fen);
+            // The proven mate's length, from which each reply is checked for an escape.
+            if (puzzle.mate > 0) m_mateBound[Dll().GET_m_nHistory()] = puzzle.mate;
+          }
       GoToCDrawChess();
       return;
     }

@@ -35,6 +35,8 @@
 // it back with one reset.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -80,14 +82,20 @@ struct TurnState {
   // What the search (and the move it brings) is for.
   enum class Search {
     None,
-    Reply,  // the computer answers the player's move: the player's move is still being played
-    Own,    // the computer moves on its own: its opening, the answer to a hint
-    Hint,   // a move for the player
+    Reply,     // the computer answers the player's move: the player's move is still being played
+    Own,       // the computer moves on its own: its opening, the answer to a hint
+    Hint,      // a move for the player
+    StepHint,  // the step hint's move for the player: found, not played
   };
 
   Phase phase = Phase::PlayerToMove;
   Search search = Search::None;
-  int mvReply = 0;                // the move the search found, until it is played
+  int mvReply = 0;  // the move the search found, until it is played
+  // A puzzle: Red moves its mate should still take after the computer's reply (-1: not known,
+  // nothing is checked); then whether the reply escapes the mate, once the worker has looked.
+  int mateRemaining = -1;
+  bool replyEscapes = false;
+  int mateAfterReply = -1;        // Red moves of the mate found after the reply, -1 none
   bool computerThinking = false;  // the computer's own move, from its search until it lands
   bool restarting = false;        // the next end of a move animation hands no turn on
 
@@ -209,14 +217,29 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   void AIResponseMove(int nDepth);
   int GetAILevel() const;
   void gotoC();
-  // The worker's body: the search, then one post with the move it found.
-  void OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post);
+  // What the worker hands back to the main thread.
+  struct SearchOutcome {
+    bool ok = false;
+    int mv = 0;               // the move found
+    int value = 0;            // its value for the side that searched
+    int depth = 0;            // the depth the value comes from (0 none finished)
+    bool escapes = false;     // a puzzle's reply that escapes Red's mate
+    int mateAfterReply = -1;  // Red moves of the mate seen after the reply, -1 none
+    double checkSeconds = 0;  // how long that check took on the worker (steady clock)
+    std::string why;          // the failure
+  };
+  // The worker's body: the search, then one post with the move it found. In a puzzle, with
+  // mateRemaining known, the reply is also checked for an escape (puzzle_escape.h).
+  void OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post, int mateRemaining);
   void gotoCWebgl();
   void OnAIMoveAck();
   void AIMove();
   void AIonMoveItemEnd();
   void PlayerMoveDone();  // the player's-move-done callback
   void DoTips();
+  // The step hint's search on the worker: `found` gets the move (0 none) on the main thread once
+  // it is back. Refused, like DoTips, unless CanDoTips.
+  bool SearchStepHint(int nDepth, std::function<void(int mv)> found);
   // DoTips would play a hint now: the engine is free, no move is being shown, no undo is half
   // done and the game goes on. (The hint button asks first, so no prop is spent on a refusal.)
   bool CanDoTips() const;
@@ -301,7 +324,12 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   void requestSearch(int nDepth, TurnState::Search search);
   // Puts the turn back at rest: the one reset of the turn state.
   void resetTurn() { m_turn = TurnState{}; }
-  void onSearchFinished(int searchId, bool ok, int mv, const std::string& why);
+  void onSearchFinished(int searchId, const SearchOutcome& outcome);
+  // The puzzle's mate lengths: Red moves of a forced mate from the position of a history count
+  // (Red to move), as known: the proven one at the start, then what each reply's check found.
+  // An undo finds its position's entry again.
+  std::map<int, int> m_mateBound;
+  std::function<void(int)> m_stepHintFound;
   void endGameAfterFailedSearch(const std::string& why);
   void lowerSelections();
   // A second tap on the selected piece puts it down: nothing is selected.

@@ -10,8 +10,13 @@
 //   computer's move shown --callback-->     player to move
 //   undo: first ply at once, second step 0.4 s later; no board move, hint or undo in between.
 // A hint runs through searching, pending and shown for the player's side, then hands the move
-// to the computer; the computer's opening starts at searching. A restart, a game that ends
-// while the computer thinks and a failed search put the turn back at rest (resetTurn).
+// to the computer; the step hint only searches, and its move goes back to the interface with the
+// player to move; the computer's opening starts at searching. In a puzzle the worker also checks
+// the computer's reply for an escape from the mate (puzzle_escape.h) before it posts. A restart,
+// a game that ends while the computer thinks and a failed search put the turn back at rest
+// (resetTurn).
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "data/timer_tools.h"
@@ -26,6 +31,7 @@
 #include "table/game_pad.h"
 #include "table/game_pad_view.h"
 #include "table/game_snapshot.h"
+#include "table/puzzle_escape.h"
 #include "table/sound_manager.h"
 
 using plat::GameObject;
@@ -145,6 +151,7 @@ void GamePad::onClickPos(int _x, int _y) {
   if (dll.MakeMove(mv)) {
     tc.mvLast = mv;
     recordMove(mv);
+    game_pad_view::HideEscape();
     // A restart is over once the player has moved: the end of a set-up placement still in
     // flight must not swallow this move's hand-over.
     m_turn.restarting = false;
@@ -218,6 +225,16 @@ void GamePad::requestSearch(int nDepth, TurnState::Search search) {
   m_turn.phase = TurnState::Phase::Searching;
   m_turn.search = search;
   m_turn.mvReply = 0;
+  m_turn.replyEscapes = false;
+  m_turn.mateAfterReply = -1;
+  // A puzzle's computer reply is checked for an escape when the mate's length before the
+  // player's move is known: the reply should leave one Red move less.
+  m_turn.mateRemaining = -1;
+  if (InMode(FIGHT_SCENE_MODE::FIGHT_MODE_CanJu) && search != TurnState::Search::Hint &&
+      search != TurnState::Search::StepHint && Dll().getsdPlayer() == 1) {
+    const auto it = m_mateBound.find(Dll().GET_m_nHistory() - 1);
+    if (it != m_mateBound.end()) m_turn.mateRemaining = it->second - 1;
+  }
   Dll().SetPositionStruct(nDepth);
   gotoC();
 }
@@ -245,7 +262,9 @@ void GamePad::gotoC() {
   // frame waits for the worker's post, so the reply lands at the same moment on every machine.
   const plat::DispatchQueue::ExpectId post = m_queue->ExpectPost();
   try {
-    thread = std::thread([this, searchId, post] { OnThreadAI(searchId, post); });
+    thread = std::thread([this, searchId, post, remaining = m_turn.mateRemaining] {
+      OnThreadAI(searchId, post, remaining);
+    });
   } catch (const std::exception& e) {
     m_queue->CancelExpected(post);
     plat::LogError(std::string("AI 线程无法启动: ") + e.what());
@@ -253,38 +272,67 @@ void GamePad::gotoC() {
   }
 }
 
-void GamePad::OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post) {
+void GamePad::OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post, int mateRemaining) {
   // Worker thread: the engine only, then one post to the main thread with the move found (read
   // here, before anything else can search: the result is class-wide in the engine).
-  bool ok = false;
-  int mv = 0;
-  std::string why;
+  SearchOutcome out;
   try {
-    Dll().SearchMain();
-    mv = Dll().GetResult();
-    ok = true;
+    auto& dll = Dll();
+    dll.SearchMain();
+    out.mv = dll.GetResult();
+    out.value = dll.GetResultValue();
+    out.depth = dll.GetResultDepth();
+    // A puzzle's reply: does Red still force mate after it? The check is bounded by nodes (a
+    // few tenths of a second at most) and comes out of the reply's hold (onSearchFinished).
+    if (mateRemaining >= 0) {
+      const auto start = std::chrono::steady_clock::now();
+      const puzzle_escape::Finding found = puzzle_escape::Decide(
+          puzzle_escape::Examine(out.mv, mateRemaining, out.value, out.depth));
+      out.checkSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      out.escapes = found.verdict == puzzle_escape::Verdict::Escapes;
+      out.mateAfterReply = found.verdict == puzzle_escape::Verdict::Holds    ? found.mateMoves
+                           : found.verdict == puzzle_escape::Verdict::Unsure ? mateRemaining
+                                                                             : -1;
+    }
+    out.ok = true;
   } catch (const std::exception& e) {
-    why = e.what();
+    out.why = e.what();
   } catch (...) {
-    why = "unknown exception";
+    out.why = "unknown exception";
   }
-  m_queue->PostExpected(post, m_life,
-                        [this, searchId, ok, mv, why] { onSearchFinished(searchId, ok, mv, why); });
+  m_queue->PostExpected(post, m_life, [this, searchId, out] { onSearchFinished(searchId, out); });
 }
 
-void GamePad::onSearchFinished(int searchId, bool ok, int mv, const std::string& why) {
+void GamePad::onSearchFinished(int searchId, const SearchOutcome& outcome) {
   if (searchId != m_nSearchId) return;   // an abandoned search
   if (thread.joinable()) thread.join();  // it has posted, so it is at its end
   if (!IsSearching()) return;
-  if (!ok) {
-    plat::LogError("AI 搜索异常: " + why);
+  if (!outcome.ok) {
+    plat::LogError("AI 搜索异常: " + outcome.why);
     endGameAfterFailedSearch("电脑搜索失败");
     return;
   }
-  // The reply is held 1.5 s so the player sees it coming; the engine stays busy meanwhile.
+  if (m_turn.search == TurnState::Search::StepHint) {
+    // The step hint only wanted the move: the player is to move again, and nothing is played.
+    m_turn.phase = TurnState::Phase::PlayerToMove;
+    m_turn.search = TurnState::Search::None;
+    std::function<void(int)> found = std::move(m_stepHintFound);
+    m_stepHintFound = nullptr;
+    if (found) found(outcome.mv);
+    return;
+  }
+  // The reply is held 1.5 s after its search so the player sees it coming; the engine stays
+  // busy meanwhile. A puzzle's escape check ran within that time, so on the real clock the
+  // reply lands when it would without it (the virtual clock took no time for it).
   m_turn.phase = TurnState::Phase::ReplyPending;
-  m_turn.mvReply = mv;
-  Invoke("OnAIMoveAck", kReplyHold);
+  m_turn.mvReply = outcome.mv;
+  m_turn.replyEscapes = outcome.escapes;
+  m_turn.mateAfterReply = outcome.mateAfterReply;
+  auto* time = plat::TimeSystem::Current();
+  const bool realClock = time && time->clock().source() == plat::ClockSource::Real;
+  const double held = realClock ? std::max(0.0, kReplyHold - outcome.checkSeconds) : kReplyHold;
+  Invoke("OnAIMoveAck", static_cast<float>(held));
 }
 
 void GamePad::gotoCWebgl() {
@@ -313,6 +361,10 @@ void GamePad::AIMove() {
   m_turn.phase = TurnState::Phase::ComputerMoveShown;
   plat::Log("GetResult = " + std::to_string(mv));
   const int side = dll.Getsdplayer();
+  game_pad_view::HideEscape();
+  // The name of the move is read from the board before it.
+  uint8_t before[256];
+  for (int sq = 0; sq < 256; ++sq) before[sq] = static_cast<uint8_t>(dll.ucpcSquares(sq));
   // Step 2. A search that found nothing playable ends the game rather than hang the table.
   if (mv == 0 || !dll.LegalMove(mv) || !dll.MakeMove(mv)) {
     endGameAfterFailedSearch("电脑没有可走的棋");
@@ -320,6 +372,11 @@ void GamePad::AIMove() {
   }
   tc.mvLast = mv;
   recordMove(mv);
+  // A puzzle's reply: the mate's length from here, as far as it is known.
+  if (m_turn.mateRemaining >= 0) {
+    m_mateBound.erase(dll.GET_m_nHistory());
+    if (m_turn.mateAfterReply >= 0) m_mateBound[dll.GET_m_nHistory()] = m_turn.mateAfterReply;
+  }
   // Step 3. The moving piece is drawn above the others.
   int sx, sy;
   PointOfSquare(dll.SRC(mv), sx, sy);
@@ -350,7 +407,15 @@ void GamePad::AIMove() {
     plat::Log("AI 将了嘿~");
   }
   // Step 9. The adjudication.
+  const bool escapes = m_turn.mateRemaining >= 0 && m_turn.replyEscapes;
   nResultFun(side);
+  // Step 10. A puzzle's reply that escapes the mate is shown as it lands, with its name; a reply
+  // that ends the game is told by the result instead.
+  if (escapes && !GetGameover()) {
+    const std::string text = puzzle_escape::EscapeText(before, mv, side);
+    plat::Log("残局提示: " + text);
+    game_pad_view::ShowEscape(mv, text);
+  }
 }
 
 void GamePad::AIonMoveItemEnd() {
@@ -416,6 +481,15 @@ void GamePad::DoTips() {
   requestSearch(dd ? dd->GetTipsDepth() : GetAILevel() + 1, TurnState::Search::Hint);
 }
 
+bool GamePad::SearchStepHint(int nDepth, std::function<void(int mv)> found) {
+  if (!CanDoTips()) return false;
+  m_stepHintFound = std::move(found);
+  requestSearch(nDepth, TurnState::Search::StepHint);
+  if (IsSearching()) return true;
+  m_stepHintFound = nullptr;
+  return false;
+}
+
 // ---- Undo ----
 
 bool GamePad::IsAllowUndo() const {
@@ -436,6 +510,7 @@ enumHuiQiReturnCode GamePad::getIsAllowundo() const {
 
 void GamePad::UndoMove(bool /*bIsMy*/) {
   if (!IsAllowUndo()) return;
+  game_pad_view::HideEscape();
   SetCFunNum();
   m_turn.phase = TurnState::Phase::Undoing;
   Invoke("UndoSecondMove", kUndoSecondStep);
@@ -525,6 +600,8 @@ void GamePad::RestartMember() {
   CancelInvoke("OnAIMoveAck");
   CancelInvoke("UndoSecondMove");
   resetTurn();
+  m_stepHintFound = nullptr;
+  game_pad_view::HideEscape();
   m_bIsAITwoSide = false;
   m_bIsTwoSide = false;
   mIsCurComputerFirst = false;

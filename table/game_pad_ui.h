@@ -119,6 +119,10 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   // point, then the move is played for the player. Refused (the "MovingWait" tip) while the
   // player may not move. Every step counts on the puzzle's record.
   void OnStepHint();
+  // A puzzle's reply that escapes the mate: the arrow of move mv and the line `text` on the
+  // board, until the next move, an undo, a restart or leaving.
+  void ShowEscape(int mv, const std::string& text);
+  void HideEscape();
   // The step the hint has reached in this position (0 none, 1 piece marked, 2 point marked).
   int StepHintStep() const { return m_stepHintStep; }
   // A tip toast has gone; another may show.
@@ -151,6 +155,12 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   plat::Ref<plat::GameObject> StepHintBtn;
   plat::Ref<plat::GameObject> StepHintFrom;
   plat::Ref<plat::GameObject> StepHintTo;
+  // A puzzle's escaping reply: the arrow (a shaft and a head under EscapeArrow) and the line of
+  // text ("EscapeLine", its text a child).
+  plat::Ref<plat::GameObject> EscapeArrow;
+  plat::Ref<plat::Image> EscapeShaft;
+  plat::Ref<plat::Image> EscapeHead;
+  plat::Ref<plat::GameObject> EscapeLine;
   plat::Ref<plat::GameObject> QipuTitle;       // title of a replayed record
   plat::Ref<plat::GameObject> PublicPanelObj;  // parent of matchmaking and result panels
   plat::Ref<plat::GameObject> ChessObj;
@@ -216,6 +226,10 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   // found for (a move, an undo, a new game).
   void updateStepHint();
   void clearStepHint();
+  // The step hint's move is back from the worker for position `fen`: the first step is taken.
+  void stepHintFound(int mv, const std::string& fen);
+  // The next of the three steps for m_stepHintMove.
+  void takeStepHint();
   void buildMoveList();
   static plat::Picture ReadScreen(plat::Rect bottomLeftRect);
   plat::GameObject* menuChild(int i) const;

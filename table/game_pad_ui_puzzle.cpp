@@ -8,6 +8,7 @@
 #include "table/game_pad.h"
 #include "table/game_pad_ui.h"
 #include "table/table_ui_common.h"
+#include "ui/scene_makers.h"
 
 namespace PuzzleRecord {
 namespace {
@@ -125,18 +126,27 @@ void GamePadUI::OnStepHint() {
   const std::string fen = Dll().ToFEN();
   if (m_stepHintStep == 0 || fen != m_stepHintFen) {
     clearStepHint();
-    // The same search as the hint prop's, here on the spot: the player is to move and nothing
-    // else uses the engine now.
+    // The same search as the hint prop's, on the worker like the computer's: the table keeps
+    // drawing, and the first step is shown once the move is back.
     DefineData* dd = DefineData::Ins();
-    Dll().SetPositionStruct(dd ? dd->GetTipsDepth() : 1);
-    Dll().SearchMain();
-    m_stepHintMove = Dll().GetResult();
-    if (m_stepHintMove == 0 || !Dll().LegalMove(m_stepHintMove)) {
-      m_stepHintMove = 0;
-      return;
-    }
-    m_stepHintFen = fen;
+    pad->SearchStepHint(dd ? dd->GetTipsDepth() : 1, [fen](int mv) {
+      if (auto* ui = GamePadUI::Ins()) ui->stepHintFound(mv, fen);
+    });
+    return;
   }
+  takeStepHint();
+}
+
+void GamePadUI::stepHintFound(int mv, const std::string& fen) {
+  if (mv == 0 || !Dll().LegalMove(mv)) return;
+  m_stepHintMove = mv;
+  m_stepHintFen = fen;
+  takeStepHint();
+}
+
+void GamePadUI::takeStepHint() {
+  GamePad* pad = GamePad::Ins();
+  if (!pad) return;
   ++m_stepHintStep;
   m_puzzleHintUsed = true;
   PuzzleRecord::AddStepHint(DefineData::LEVELNUM - 1);
@@ -155,4 +165,29 @@ void GamePadUI::OnStepHint() {
     pad->onClickPos(sx, sy);
     pad->onClickPos(dx, dy);
   }
+}
+
+// ---- A reply that escapes the mate ----
+
+void GamePadUI::ShowEscape(int mv, const std::string& text) {
+  GamePad* pad = GamePad::Ins();
+  plat::GameObject* root = EscapeArrow.get();
+  if (!pad || !root || mv == 0) return;
+  int sx = 0, sy = 0, dx = 0, dy = 0;
+  PointOf(Dll().SRC(mv), sx, sy);
+  PointOf(Dll().DST(mv), dx, dy);
+  const plat::Vec3 a = pad->getPostionByInitXY(sx, sy), b = pad->getPostionByInitXY(dx, dy);
+  root->SetActive(true);
+  root->transform()->SetAsLastSibling();
+  if (EscapeShaft && EscapeHead)
+    scene_makers::SpanArrow(EscapeShaft.get(), EscapeHead.get(), {a.x, a.y}, {b.x, b.y});
+  if (plat::GameObject* line = EscapeLine.get()) {
+    line->SetActive(!text.empty());
+    if (auto* label = line->GetComponentInChildren<plat::Text>()) label->text = text;
+  }
+}
+
+void GamePadUI::HideEscape() {
+  if (plat::GameObject* root = EscapeArrow.get()) root->SetActive(false);
+  if (plat::GameObject* line = EscapeLine.get()) line->SetActive(false);
 }

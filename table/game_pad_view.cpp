@@ -22,4 +22,11 @@ bool ResignDialogOpen() {
   return ui && ui->Tips_UI;
 }
 
+void ShowEscape(int mv, const std::string& text) {
+  if (auto* ui = GamePadUI::Ins()) ui->ShowEscape(mv, text);
+}
+void HideEscape() {
+  if (auto* ui = GamePadUI::Ins()) ui->HideEscape();
+}
+
 }  // namespace game_pad_view

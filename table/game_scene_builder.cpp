@@ -375,6 +375,26 @@ void BuildTable(GameObject* canvas, GamePad* pad, GamePadUI* ui) {
   ui->StepHintBtn = button;
   ui->StepHintFrom = from->gameObject();
   ui->StepHintTo = to->gameObject();
+
+  // A puzzle's reply that escapes the mate: its arrow, over the pieces but see-through and deaf
+  // to taps, and one line on the river, drawn under the pieces so that none is ever hidden.
+  const Color escape{0.85f, 0.15f, 0.12f, 0.8f};
+  GameObject* arrow = Node("EscapeArrow", board.pad);
+  Image* shaft = AddImage("Shaft", arrow, {}, {1, 1}, "", escape);
+  Image* head = AddImage("Head", arrow, {}, {30, 30}, "UI/review/arrow_head", escape);
+  shaft->raycastTarget = false;
+  head->raycastTarget = false;
+  arrow->SetActive(false);
+  Image* line =
+      AddImage("EscapeLine", board.pad, {0, 0}, {330, 40}, "", Color{0.2f, 0.1f, 0.05f, 0.7f});
+  line->raycastTarget = false;
+  AddLabel("Text", line->gameObject(), {0, 0}, {330, 40}, "", 26, kCream);
+  line->transform()->SetSiblingIndex(board.chess->transform()->GetSiblingIndex());
+  line->gameObject()->SetActive(false);
+  ui->EscapeArrow = arrow;
+  ui->EscapeShaft = shaft;
+  ui->EscapeHead = head;
+  ui->EscapeLine = line->gameObject();
 }
 
 // Record replay: the record's title, the move strip and the three replay buttons.

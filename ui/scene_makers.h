@@ -1,6 +1,7 @@
 // The small makers the scene builders share: an object at a place and size, an image, a picture
 // at its own size on the art's scale, a text (and one that takes no taps), a captioned button, a
-// full-screen shade, anchoring to the top or foot.
+// full-screen shade, anchoring to the top or foot, and the arrow of a move (a shaft and a head
+// spanned between two points).
 //
 //   using namespace scene_makers;
 //   Image* frame = AddArt("Frame", panel, {0, 40}, {472, 312}, "UI/dialog_bg");
@@ -10,6 +11,7 @@
 // drawn for a 540-wide screen, so a picture's own size is carried over by kArt.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "platform/scene/game_object.h"
@@ -106,6 +108,28 @@ inline Image* AddShade(GameObject* parent, float alpha) {
   Image* shade = AddImage("Shade", parent, {}, {}, "UI/white", Color{0, 0, 0, alpha});
   Stretch(shade->gameObject());
   return shade;
+}
+
+// A rectangle from a to b, `thick` wide (a plain image turned about its centre).
+inline void Span(plat::Image* image, Vec2 a, Vec2 b, float thick) {
+  const Vec2 d{b.x - a.x, b.y - a.y};
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  plat::Transform* t = image->transform();
+  t->SetAnchoredPosition({(a.x + b.x) / 2, (a.y + b.y) / 2});
+  t->SetSizeDelta({len, thick});
+  t->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * 180.0f / 3.14159265f});
+}
+
+// An arrow from a to b of a shaft and a head. The shaft stops where the head begins; the head's
+// tip stops short of the point's centre, so a piece standing there stays readable.
+inline void SpanArrow(plat::Image* shaft, plat::Image* head, Vec2 a, Vec2 b) {
+  const Vec2 d{b.x - a.x, b.y - a.y};
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  const Vec2 u{d.x / len, d.y / len};
+  const Vec2 tip{b.x - u.x * 8, b.y - u.y * 8};
+  const Vec2 base{tip.x - u.x * 30, tip.y - u.y * 30};
+  Span(shaft, a, {base.x + u.x * 2, base.y + u.y * 2}, 10);
+  Span(head, base, tip, 30);
 }
 
 }  // namespace scene_makers

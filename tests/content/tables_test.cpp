@@ -96,7 +96,8 @@ TEST(PuzzleTable, EveryStartLoadsWithRedToMoveAndBlackNotInCheck) {
 }
 
 // The recorded proofs are replayed on the engine against every Black reply it generates: this
-// proves each of the 550 puzzles a forced win under the game's own rules.
+// proves each of the 550 puzzles a forced win under the game's own rules, in the number of Red
+// moves its row ships as "mate".
 TEST(PuzzleTable, EveryPuzzleIsAForcedWinForRed) {
   std::map<int, Certificate> certs = Certificates();
   for (const nlohmann::json& row : Puzzles()) {
@@ -107,6 +108,7 @@ TEST(PuzzleTable, EveryPuzzleIsAForcedWinForRed) {
         content::CheckCertificate(row.at("fen").get<std::string>(), it->second.moves);
     EXPECT_EQ(check.error, "") << "puzzle " << id;
     EXPECT_EQ(check.mateMoves, it->second.mateMoves) << "puzzle " << id;
+    EXPECT_EQ(row.at("mate").get<int>(), check.mateMoves) << "the row ships its proof's length";
     EXPECT_LE(check.mateMoves, content::kMaxMateMoves);
     EXPECT_GE(it->second.fewest, 1) << "puzzle " << id;
     EXPECT_LE(it->second.fewest, it->second.mateMoves) << "puzzle " << id;

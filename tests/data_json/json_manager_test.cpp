@@ -374,6 +374,26 @@ TEST_F(JsonTables, PuzzlesLoadWithTheirSolvedFlagsFromStoredProgress) {
   EXPECT_FALSE((*puzzles)[2].m_bIsOK);
 }
 
+// The optional members beside the three the game needs: the stars (1 to 5) and the proven mate's
+// length; a row without them, or with something else than a whole number, has 0.
+TEST_F(JsonTables, PuzzlesCarryTheirStarsAndMateLengthWhenGiven) {
+  WriteTable("tablefen2", R"({"RECORDS":[
+      {"_id":1,"title":"a","fen":"3k5/9/9/9/9/9/9/9/R8/R3K4","stars":2,"mate":3},
+      {"_id":2,"title":"b","fen":"4k4/9/9/9/9/9/9/9/4A4/3K1R3"},
+      {"_id":3,"title":"c","fen":"3k5/4a4/4N4/9/9/9/9/9/9/4K4","stars":9,"mate":"7"}]})");
+  JsonManager manager;
+  manager.InitCanJuData();
+  const JsonManager::ChallengeList* puzzles = manager.GetTagChangeView();
+  ASSERT_NE(puzzles, nullptr);
+  ASSERT_EQ(puzzles->size(), 3u);
+  EXPECT_EQ((*puzzles)[0].stars, 2);
+  EXPECT_EQ((*puzzles)[0].mate, 3);
+  EXPECT_EQ((*puzzles)[1].stars, 0);
+  EXPECT_EQ((*puzzles)[1].mate, 0);
+  EXPECT_EQ((*puzzles)[2].stars, 5);
+  EXPECT_EQ((*puzzles)[2].mate, 0);
+}
+
 // Progress is kept by row, not by "_id": here the third row has "_id" 7.
 TEST_F(JsonTables, SolvingAPuzzleIsStoredByRowAndShowsAtTheNextRefresh) {
   WriteTable("tablefen2", R"({"RECORDS":[

@@ -89,6 +89,25 @@ TEST_F(EngineSearch, MateInOneIsFoundInTheFirstIterationAndEndsTheDeepening) {
   EXPECT_LT(iterations[0].value, WIN_VALUE);
 }
 
+// The value and depth that come with the move: those of the last finished iteration, for the
+// side to move; none for a move played without searching.
+TEST_F(EngineSearch, TheResultCarriesTheValueAndDepthOfItsLastFinishedIteration) {
+  auto e = NewEngine(kMateInOne);
+  Search(*e, 6);
+  EXPECT_EQ(e->GetResultValue(), MATE_VALUE - 1);
+  EXPECT_EQ(e->GetResultDepth(), 1);
+  e = NewEngine(kMiddleGame);
+  iterations.clear();
+  Search(*e, 3);
+  ASSERT_EQ(iterations.size(), 3u);
+  EXPECT_EQ(e->GetResultValue(), iterations.back().value);
+  EXPECT_EQ(e->GetResultDepth(), 3);
+  e = NewEngine("3k5/R8/9/9/9/9/9/9/9/R4K3 b");  // one legal move
+  Search(*e, 6);
+  EXPECT_EQ(e->GetResultDepth(), 0);
+  EXPECT_EQ(e->GetResultValue(), 0);
+}
+
 TEST_F(EngineSearch, DepthOneJudgesMovesByTheEvaluationAfterThem) {
   auto e = NewEngine("5k3/9/9/9/9/9/9/r8/9/R3K4 w");
   EXPECT_EQ(Search(*e, 1), Mv("a1a3"));

@@ -127,6 +127,82 @@ TEST_F(PuzzleTest, LostPuzzleOffersItAgain) {
   ExpectBoardMatchesEngine();
 }
 
+// The step hint's search runs on the worker: the press returns with the search still under way
+// and nothing marked; meanwhile the board takes no tap and a second press gets the wait tip.
+// Then its three steps go on as ever: the piece, its point, the move played and answered. (The
+// button's handler is called here without a frame: on the virtual clock the frame that starts a
+// search waits for its post.)
+TEST_F(PuzzleTest, TheStepHintSearchesOnTheWorker) {
+  OpenPuzzle({"4k4/9/9/9/9/9/9/9/9/RR1K5 w"}, 1);
+  ASSERT_TRUE(WaitForPlayer());
+  ui->OnStepHint();
+  EXPECT_TRUE(pad->IsSearching()) << "the press has not waited for the search";
+  EXPECT_TRUE(pad->thread.joinable());
+  EXPECT_FALSE(ui->StepHintFrom->activeSelf());
+  DefineData::TipsMarkText.clear();
+  ui->OnStepHint();
+  EXPECT_EQ(DefineData::TipsMarkText, DefineData::Localized("MovingWait"));
+  pad->onClickPos(3, 12);  // the chariot on a1: refused while the engine is busy
+  EXPECT_EQ(GamePad::m_ptagChess.sqSelected, 0);
+
+  ASSERT_TRUE(WaitUntil([this] { return ui->StepHintFrom->activeSelf(); }));
+  EXPECT_FALSE(pad->IsSearching());
+  EXPECT_TRUE(Idle());
+  EXPECT_EQ(ui->StepHintStep(), 1);
+  EXPECT_EQ(pad->HistoryCount(), 1) << "the hint's search plays nothing";
+  Tap("StepHint");
+  EXPECT_TRUE(ui->StepHintTo->activeSelf());
+  EXPECT_FALSE(pad->IsSearching()) << "the second step searches no more";
+  Tap("StepHint");
+  ASSERT_TRUE(WaitForPlayer());
+  EXPECT_EQ(pad->HistoryCount(), 3) << "the move played for the player, and answered";
+  EXPECT_EQ(plat::PlayerPrefs::GetInt("CanJuStepHints0", 0), 3);
+}
+
+// A puzzle's try that lets Black escape: the reply's arrow and line stand until the next move,
+// and go with an undo or a restart. Puzzle 1 of the shipped table (a mate in one) with its
+// proven length: the pawn's check e9e10 is met by the general taking it.
+TEST_F(PuzzleTest, AnEscapingReplyShowsUntilTheNextMoveUndoOrRestart) {
+  const std::string fen = "5kb2/4P4/4P4/9/8R/8R/7CC/9/2pr1p2c/4K4 w";
+  plat::PlayerPrefs::SetInt("AILevel", 2);
+  DefineData::GetPropHuiqi = 1;
+  OpenPuzzle({fen}, 1, {1});
+  auto shown = [this] { return ui->EscapeArrow->activeSelf() && ui->EscapeLine->activeSelf(); };
+  auto tryAndWait = [&] {
+    TapMove("e9e10");
+    ASSERT_TRUE(WaitForPlayer());
+  };
+  ASSERT_TRUE(WaitForPlayer());
+  tryAndWait();
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(ui->EscapeLine->GetComponentInChildren<plat::Text>()->text, "黑方 将6平5 解杀");
+  EXPECT_TRUE(log.Contains("残局提示: 黑方 将6平5 解杀"));
+  Tap("huiqi");
+  Wait(1.0);
+  EXPECT_FALSE(shown()) << "an undo";
+  ASSERT_EQ(pad->HistoryCount(), 1);
+
+  tryAndWait();
+  ASSERT_TRUE(shown());
+  TapMove("i5h5");
+  EXPECT_FALSE(shown()) << "the next move";
+  ASSERT_TRUE(WaitForPlayer());
+  EXPECT_FALSE(shown()) << "once escaped, the next reply says nothing more";
+
+  pad->Restart();
+  ASSERT_TRUE(WaitForPlayer());
+  tryAndWait();
+  ASSERT_TRUE(shown());
+  pad->Restart();
+  EXPECT_FALSE(shown()) << "a restart";
+
+  // Without a known mate length nothing is ever claimed.
+  OpenPuzzle({fen}, 1);
+  ASSERT_TRUE(WaitForPlayer());
+  tryAndWait();
+  EXPECT_FALSE(shown());
+}
+
 // ---- Draws by rule, each reached by the player's move ----
 
 struct DrawCase {

@@ -95,15 +95,18 @@ class ScenarioTest : public table_test::GameSceneTest {
       : GameSceneTest(plat::Application::Options{clock, {540, 960}}) {}
 
   // A puzzle game: the puzzle list the puzzle menu would have loaded, and the chosen number.
-  void OpenPuzzle(const std::vector<std::string>& fens, int level) {
+  // `mates`, when given, are the puzzles' proven mate lengths (Red moves).
+  void OpenPuzzle(const std::vector<std::string>& fens, int level,
+                  const std::vector<int>& mates = {}) {
     DefineData::LEVELNUM = level;
     DefineData::CanjuTextstr = std::to_string(level);
-    Open(kPuzzle, [fens] {
+    Open(kPuzzle, [fens, mates] {
       auto list = std::make_unique<JsonManager::ChallengeList>();
       for (size_t i = 0; i < fens.size(); ++i) {
         TagChallengeView puzzle;
         puzzle.id = static_cast<int>(i) + 1;
         puzzle.m_Fen = fens[i];
+        if (i < mates.size()) puzzle.mate = mates[i];
         list->push_back(puzzle);
       }
       JsonManager::Ins()->m_tagChaView = std::move(list);

@@ -66,10 +66,13 @@ std::vector<std::string> DistinctTitles(const std::vector<const Candidate*>& shi
 }
 
 // The table of shipped puzzles and the matching proofs for the content tests.
-// One row of the puzzle table: the members the game reads, then the stars.
-std::string PuzzleRow(size_t k, const std::string& title, const std::string& fen, int stars) {
+// One row of the puzzle table: the members the game reads, then the stars and the Red moves of
+// the proven mate.
+std::string PuzzleRow(size_t k, const std::string& title, const std::string& fen, int stars,
+                      int mate) {
   return "{\"_id\":" + std::to_string(k + 1) + ",\"title\":" + JsonText(title) +
-         ",\"fen\":" + JsonText(fen) + ",\"stars\":" + std::to_string(stars) + "}";
+         ",\"fen\":" + JsonText(fen) + ",\"stars\":" + std::to_string(stars) +
+         ",\"mate\":" + std::to_string(mate) + "}";
 }
 
 void WritePuzzleTables(const std::vector<const Candidate*>& shipped,
@@ -83,7 +86,7 @@ void WritePuzzleTables(const std::vector<const Candidate*>& shipped,
   const std::vector<std::string> titles = DistinctTitles(shipped);
   for (size_t k = 0; k < shipped.size(); ++k) {
     const Candidate& c = *shipped[k];
-    puzzles << PuzzleRow(k, titles[k], c.fen, ratings[k].stars)
+    puzzles << PuzzleRow(k, titles[k], c.fen, ratings[k].stars, c.mateMoves)
             << (k + 1 < shipped.size() ? ",\n" : "\n");
     certs << k + 1 << "\t" << c.mateMoves << "\t" << c.fewest << "\t" << c.method << "\t"
           << c.certificate << "\n";
@@ -124,7 +127,10 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
         "repetition and the draw rules, which only help the defender); where it is smaller, the "
         "search ran out of nodes and the mate is the shortest we know. "
      << shortest << " of the " << shipped.size()
-     << " puzzles are proven shortest mates. Candidates: every puzzle the books call a Red win, "
+     << " puzzles are proven shortest mates. Each row's \"mate\" is the Red moves of its proof's "
+        "longest line: Red forces mate in that many moves at most, whatever Black plays (the "
+        "game uses it to tell a try that lets Black escape from one that keeps the win). "
+        "Candidates: every puzzle the books call a Red win, "
         "and those an outside engine found won where the book calls them drawn. All proven "
         "puzzles of 适情雅趣 and 梦入神机 are taken, then the shortest mates of 烂柯神机, then the "
         "other books. Rows are ordered by the length of the mate, then book and number, so the "
@@ -135,7 +141,8 @@ std::string ContentNote(const CandidateSet& set, const std::vector<const Candida
         "the full search (proofs, then the shortness search) takes about a quarter of an hour "
         "with ten threads, a run with a filled cache a few seconds. `--stars-only` (same "
         "arguments) rates the shipped puzzles again from the certificates and rewrites only "
-        "their stars and the section on them below, in a few minutes. The records database "
+        "their stars, their \"mate\" and the section on the stars below, in a few minutes. The "
+        "records database "
         "`assets/chess.db` mirrors both tables: rebuild it afterwards with "
         "`cmake --build build --target datafiles`.\n\n"
      << "| Book | Candidates | Proven | Shipped |\n|---|---|---|---|\n";
@@ -223,10 +230,14 @@ int RateShipped(const Options& o) {
     return 1;
   }
   std::map<int, std::string> certificates;
+  std::map<int, int> mates;
   std::ifstream certs(o.certPath);
   for (std::string line; std::getline(certs, line);) {
     std::vector<std::string> f = SplitTabs(line);
-    if (f.size() == 5 && !line.empty() && line[0] != '#') certificates[std::stoi(f[0])] = f[4];
+    if (f.size() == 5 && !line.empty() && line[0] != '#') {
+      certificates[std::stoi(f[0])] = f[4];
+      mates[std::stoi(f[0])] = std::stoi(f[1]);
+    }
   }
   const nlohmann::json& rows = table.at("RECORDS");
   std::vector<RatedPuzzle> puzzles;
@@ -246,7 +257,8 @@ int RateShipped(const Options& o) {
       std::cerr << "the certificate of puzzle " << k + 1 << " does not fit; nothing written\n";
       return 1;
     }
-    json << PuzzleRow(k, rows[k].value("title", ""), puzzles[k].fen, ratings[k].stars)
+    json << PuzzleRow(k, rows[k].value("title", ""), puzzles[k].fen, ratings[k].stars,
+                      mates[static_cast<int>(k) + 1])
          << (k + 1 < rows.size() ? ",\n" : "\n");
   }
   json << "]}\n";

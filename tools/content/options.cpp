@@ -15,7 +15,8 @@ const char* const kUsage =
     "                  searches what is still unproven\n"
     "  --records-only  write the record table alone, proving nothing\n"
     "  --stars-only    rate the shipped puzzles again from their certificates and write the\n"
-    "                  stars into the puzzle table and its notes, proving nothing\n"
+    "                  stars (and the mate lengths) into the puzzle table and its notes,\n"
+    "                  proving nothing\n"
     "  --star-budget NODES  nodes of each only-move test of the rating (default 200000)\n";
 
 namespace {
