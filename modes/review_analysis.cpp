@@ -277,11 +277,12 @@ void SetSecondLookDepth(int depth) {
   g_secondLookDepth = depth;
 }
 
-bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played) {
+bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played,
+                     int lookLoss) {
   if (!before.scored || !after.scored || played == 0) return false;
   if (IsMateValue(before.value) || IsMateValue(after.value)) return true;
   const MoveVerdict verdict = JudgeMove(before, after, played);
-  return verdict.mark != MoveMark::None || verdict.loss >= kSecondLookLoss;
+  return verdict.mark != MoveMark::None || verdict.loss >= lookLoss;
 }
 
 std::string JudgementKey() {

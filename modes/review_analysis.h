@@ -119,7 +119,9 @@ MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, i
 int SecondLookDepth();
 void SetSecondLookDepth(int depth);
 // Whether the first look's verdict on `played` is worth a second, deeper look.
-bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played);
+// `lookLoss` is kSecondLookLoss but for the tool that chooses it.
+bool NeedsSecondLook(const PositionScore& before, const PositionScore& after, int played,
+                     int lookLoss = kSecondLookLoss);
 // What the mark is called on the screen ("缓着", "失误", "败着"; "漏杀", "送杀"), empty for none.
 std::string MarkName(const MoveVerdict& verdict);
 

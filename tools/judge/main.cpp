@@ -8,20 +8,21 @@
 //       with a random legal move played instead about one move in eight (the errors a player
 //       makes). The games alternate between the "tune" set and the "report" set, so the
 //       thresholds are chosen on one half and reported on the other.
-//   xq-judge judge <games.tsv> <judged.tsv> [--engine PATH] [--depth D] [--jobs N]
+//   xq-judge judge <games.tsv> <judged.tsv> [--engine PATH] [--depth D] [--nodes N] [--jobs N]
 //       The judge's value of every position (for the side to move; a mate in n is
 //       +-(30000 - n)), its best move and the mover's value of the move the game played there,
 //       searched from the same position to the same depth; one line a position. The slow step:
 //       run it once and keep the file.
 //   xq-judge report <games.tsv> <judged.tsv> [--set tune|report|all] [--depth D]
-//                   [--second-look D] [--moves FILE] [--jobs N]
+//                   [--second-look D] [--look-loss L] [--moves FILE] [--jobs N]
 //       Reviews every game of the set with the review's own scoring and marks, and prints the
 //       precision and recall of its serious marks (失误, 败着, 漏杀, 送杀) against the judge's
 //       real blunders: a move that loses 300 or more on the judge's scale (about a horse; values
 //       held within +-1000, so a won game staying won costs nothing), or that lets a forced mate
 //       in; and again counting a forced mate let go as one too (what 漏杀 says of a move). The
 //       review's two looks are made as the review makes them (--depth and --second-look change
-//       them). --moves writes one line a move with both engines' values, for choosing thresholds.
+//       them, --look-loss the first look's loss that makes a second). --moves writes one line a
+//       move with both engines' values, for choosing thresholds.
 //       --jobs N reviews N games at a time, each in a process of its own.
 #include <algorithm>
 #include <atomic>
@@ -224,7 +225,11 @@ int JudgeGames(int argc, char** argv) {
   std::vector<Judged> results(items.size());
   std::atomic<size_t> next{0};
   std::atomic<size_t> done{0};
-  const std::string go = "depth " + std::to_string(depth);
+  // --nodes N also bounds each search by nodes (single-threaded, so still the same answer in
+  // every run): a deep judge's few slow positions otherwise take most of its time.
+  const long nodes = std::atol(Option(argc, argv, "--nodes", "0").c_str());
+  const std::string go =
+      "depth " + std::to_string(depth) + (nodes > 0 ? " nodes " + std::to_string(nodes) : "");
   auto worker = [&] {
     EngineProcess judge;
     if (!judge.Start(path)) return;
@@ -304,6 +309,7 @@ struct MoveRow {
 struct ReviewSettings {
   int depth = review::kReviewDepth;
   int secondLook = review::kSecondLookDepth;
+  int lookLoss = review::kSecondLookLoss;  // a first look's loss that makes a second look
 };
 
 // Reviews one game as the review does and sets each move's verdict beside the judge's.
@@ -349,7 +355,8 @@ std::vector<MoveRow> ReviewAgainstJudge(const Game& g, const std::map<int, Judge
     row.mateLetGo = JudgeMate(row.judgeBefore) && !JudgeMate(row.judgePlayed);
 
     review::MoveVerdict v = review::JudgeMove(scores[ply], scores[ply + 1], game->moves[ply]);
-    const bool doubted = review::NeedsSecondLook(scores[ply], scores[ply + 1], game->moves[ply]);
+    const bool doubted =
+        review::NeedsSecondLook(scores[ply], scores[ply + 1], game->moves[ply], settings.lookLoss);
     row.firstLoss = v.loss;
     // The values the verdict was made from (the second look's, where there was one).
     row.oursBefore = scores[ply].value;
@@ -463,6 +470,8 @@ int Report(int argc, char** argv) {
   // to depth D, as the review does (0: the first look alone).
   settings.secondLook =
       std::atoi(Option(argc, argv, "--second-look", std::to_string(settings.secondLook)).c_str());
+  settings.lookLoss =
+      std::atoi(Option(argc, argv, "--look-loss", std::to_string(settings.lookLoss)).c_str());
   const int jobs = std::atoi(Option(argc, argv, "--jobs", "1").c_str());
   const std::string movesPath = Option(argc, argv, "--moves", "");
 
@@ -522,9 +531,9 @@ int main(int argc, char** argv) {
                "usage: xq-judge games <games.tsv> [--records N] [--engine-games N] [--engine PATH]"
                " [--seed S]\n"
                "       xq-judge judge <games.tsv> <judged.tsv> [--engine PATH] [--depth D]"
-               " [--jobs N]\n"
+               " [--nodes N] [--jobs N]\n"
                "       xq-judge report <games.tsv> <judged.tsv> [--set tune|report|all]"
                " [--depth D] [--moves FILE]\n"
-               "                       [--second-look D] [--jobs N]\n");
+               "                       [--second-look D] [--look-loss L] [--jobs N]\n");
   return 2;
 }
