@@ -22,20 +22,7 @@ class MateSearch {
     }
     // Step 1. The legal moves, checks first (they leave the defender the fewest replies), then
     // captures, then the rest; the move that won here before leads.
-    const int hint = Same(e) ? e.move : 0;
-    int mvs[MAX_GEN_MOVES];
-    const int n = pos_.GenerateMoves(mvs);
-    std::vector<std::pair<int, int>> order;  // (rank, move)
-    order.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      if (!pos_.MakeMove(mvs[i])) continue;
-      const bool check = pos_.InCheck();
-      const bool capture = pos_.Captured();
-      pos_.UndoMakeMove();
-      order.emplace_back(mvs[i] == hint ? 0 : check ? 1 : capture ? 2 : 3, mvs[i]);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<std::pair<int, int>> order = Ordered(Same(e) ? e.move : 0);
     // Step 2. One of them must win against every reply.
     Push();
     int winner = 0;
@@ -64,24 +51,11 @@ class MateSearch {
       if (e.proven <= depth) return true;
       if (e.failed >= depth) return false;
     }
-    const int hint = Same(e) ? e.move : 0;
-    int mvs[MAX_GEN_MOVES];
-    const int n = pos_.GenerateMoves(mvs);
-    std::vector<std::pair<int, int>> order;
-    order.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      if (!pos_.MakeMove(mvs[i])) continue;
-      const bool check = pos_.InCheck();
-      const bool capture = pos_.Captured();
-      pos_.UndoMakeMove();
-      // Likely refutations first: the remembered one, checks (they cut the attacker's choice
-      // the most), captures.
-      order.emplace_back(mvs[i] == hint ? 0 : check ? 1 : capture ? 2 : 3, mvs[i]);
-    }
+    // Likely refutations first: the remembered one, checks (they cut the attacker's choice the
+    // most), captures.
+    const std::vector<std::pair<int, int>> order = Ordered(Same(e) ? e.move : 0);
     if (order.empty()) return true;  // mated (or no move at all): lost
     if (depth <= 1) return false;    // a reply exists and the attacker has no move left
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     Push();
     bool held = true;
     int refutation = 0;
@@ -104,6 +78,25 @@ class MateSearch {
   uint64_t Nodes() const { return nodes_; }
 
  private:
+  // The legal moves as (rank, move), in rank order: `hint` first, then checks, captures and the
+  // rest, each group in generation order.
+  std::vector<std::pair<int, int>> Ordered(int hint) {
+    int mvs[MAX_GEN_MOVES];
+    const int n = pos_.GenerateMoves(mvs);
+    std::vector<std::pair<int, int>> order;
+    order.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      if (!pos_.MakeMove(mvs[i])) continue;
+      const bool check = pos_.InCheck();
+      const bool capture = pos_.Captured();
+      pos_.UndoMakeMove();
+      order.emplace_back(mvs[i] == hint ? 0 : check ? 1 : capture ? 2 : 3, mvs[i]);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return order;
+  }
+
   static constexpr size_t kSlots = size_t{1} << 16;
   struct Entry {
     uint32_t key = 0, lock0 = 0, lock1 = 0;
