@@ -72,8 +72,8 @@ void OnIteration(void* context, const xq::IterationInfo& info) {
 // A mate seen one ply further from the root.
 int OnePlyBack(int childValue) {
   int v = -childValue;
-  if (v > xq::WIN_VALUE) v -= 1;
-  if (v < -xq::WIN_VALUE) v += 1;
+  if (v > xq::BAN_VALUE) v -= 1;
+  if (v < -xq::BAN_VALUE) v += 1;
   return v;
 }
 
@@ -225,8 +225,17 @@ PositionScore ScorePosition(xq::Chalgorithm& engine, int depth) {
 // ---- Verdicts ----
 
 bool IsMateValue(int value) {
-  return value > xq::WIN_VALUE || value < -xq::WIN_VALUE;
+  return value > xq::BAN_VALUE || value < -xq::BAN_VALUE;
 }
+
+namespace {
+bool Mates(int value) {  // the side the value is of mates by force
+  return value > xq::BAN_VALUE;
+}
+bool IsMated(int value) {  // the side the value is of is mated by force
+  return value < -xq::BAN_VALUE;
+}
+}  // namespace
 
 MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, int played) {
   MoveVerdict verdict;
@@ -235,20 +244,22 @@ MoveVerdict JudgeMove(const PositionScore& before, const PositionScore& after, i
   const int left = -after.value;
   // The engine's own choice, and a move that keeps or forces a mate however long, are never
   // marked.
-  if (played == before.bestMove || left > xq::WIN_VALUE) return verdict;
-  if (before.value < -xq::WIN_VALUE) {
+  if (played == before.bestMove || Mates(left)) return verdict;
+  // Values between WIN_VALUE and BAN_VALUE are the search's losses by the perpetual rules, not
+  // mates (and the table draws a perpetual): they are held like any large value below.
+  if (IsMated(before.value)) {
     // Lost by force already: only a move that brings the mate markedly nearer is worth a word,
     // and no more than an inaccuracy: the game was lost before it (the best defence is mated one
     // ply sooner after its own move).
     const int matedIn = xq::MATE_VALUE + before.value;
-    const int matedAfter = left < -xq::WIN_VALUE ? xq::MATE_VALUE + left : matedIn;
+    const int matedAfter = IsMated(left) ? xq::MATE_VALUE + left : matedIn;
     if (matedAfter + 1 + kMateShortening <= matedIn) {
       verdict.mark = MoveMark::Inaccuracy;
       verdict.loss = 2 * (matedIn - 1 - matedAfter);
     }
   } else {
-    verdict.missedMate = before.value > xq::WIN_VALUE;
-    verdict.allowedMate = left < -xq::WIN_VALUE;
+    verdict.missedMate = Mates(before.value);
+    verdict.allowedMate = IsMated(left);
     verdict.loss = std::max(0, Held(before.value, kLossCap) - Held(left, kLossCap));
     if (verdict.missedMate || verdict.allowedMate || verdict.loss >= kBlunderLoss) {
       verdict.mark = MoveMark::Blunder;

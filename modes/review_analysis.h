@@ -8,7 +8,9 @@
 //   RedAdvantage    a position's value seen from Red, held within the curve's range
 //
 // The scale is the engine's own: a chariot is worth about 200, a horse or cannon about 90, a pawn
-// 10 to 30; beyond WIN_VALUE (9800) a value is a forced mate, MATE_VALUE - n for mate in n plies.
+// 10 to 30; beyond BAN_VALUE (9900) a value is a forced mate, MATE_VALUE - n for mate in n plies;
+// between WIN_VALUE (9800) and BAN_VALUE it is the search's loss by the perpetual rules, which is
+// no mate (the table draws a perpetual) and is held like any other large value.
 //
 // Marks. A move loses v(before) + v(after) (both positions from their own mover's side), with
 // both values held within +-kLossCap (about a chariot and a half), so that going from a won
@@ -48,7 +50,7 @@ inline constexpr int kBlunderLoss = 85;
 // In a position lost by force, a move is marked only when the mate comes this many plies sooner.
 inline constexpr int kMateShortening = 4;
 // Raised whenever the way a move is judged changes without a constant above changing.
-inline constexpr int kJudgementRules = 5;
+inline constexpr int kJudgementRules = 6;
 // A move whose first look loses this much, is marked, or touches a mate on either side is
 // judged again from both positions searched to kSecondLookDepth (NeedsSecondLook): the first
 // look's horizon makes most false marks and hides most real ones.

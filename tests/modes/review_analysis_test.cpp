@@ -221,6 +221,11 @@ TEST(ReviewMarks, ThresholdsAndNames) {
       {-(xq::MATE_VALUE - 8), xq::MATE_VALUE - 2, MoveMark::Inaccuracy, "缓着"},
       // A move that keeps a forced mate is never a mistake, however much longer the mate is.
       {xq::MATE_VALUE - 3, -(xq::MATE_VALUE - 20), MoveMark::None, ""},
+      // A loss by the perpetual rules is no mate (the table draws a perpetual): held like any
+      // large value, so a big loss but never 送杀 or 漏杀, and no mate kept.
+      {-200, xq::BAN_VALUE - 1, MoveMark::Blunder, "败着"},
+      {xq::BAN_VALUE - 3, -50, MoveMark::Blunder, "败着"},
+      {xq::BAN_VALUE - 3, -(xq::BAN_VALUE - 5), MoveMark::None, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.after));
