@@ -8,6 +8,7 @@ scripts/install-deps.sh scripts/deps-web.txt
 [ -x build/bin/xiangqi-engine ] || { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null &&
   cmake --build build --target xiangqi-engine; }
 export PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROMIUM_DOWNLOAD=1
+command -v npm >/dev/null || scripts/install-deps.sh <(echo npm)
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 port=${XQ_WEB_PORT:-18180}
 python3 scripts/web-serve.py build-web --port "$port" &

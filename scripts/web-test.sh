@@ -10,6 +10,14 @@ cd "$root"
 scripts/install-deps.sh scripts/deps-web.txt
 command -v npm >/dev/null || scripts/install-deps.sh <(echo npm)
 
+# Numbers written on the web as on the desktop (the web build's own <charconv>).
+float_dir=$(mktemp -d)
+g++ -std=c++20 tests/web/float_text.cpp -o "$float_dir/native"
+em++ -std=c++20 -sSINGLE_FILE=1 -Icmake/web-include tests/web/float_text.cpp -o "$float_dir/web.js"
+diff <("$float_dir/native") <(node "$float_dir/web.js") ||
+  { echo "web-test: the web build writes numbers unlike the desktop" >&2; exit 1; }
+rm -rf "$float_dir"
+
 export PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROMIUM_DOWNLOAD=1
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 
