@@ -60,7 +60,7 @@ struct FinishedGame {
   int duration = -1;  // seconds the ranked or matched game lasted; -1 none counted
   int playerClock = -1, opponentClock = -1;  // seconds left on the move; -1 no clocks
   // Not kept in the table: the side to move when the game was decided (0 Red, 1 Black), by which
-  // the result panels book a draw as the Parts of the game ask.
+  // the result panels tell who won and book a draw.
   int sideToMove = 0;
 
   bool IsDraw() const { return result == 2; }

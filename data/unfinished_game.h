@@ -5,8 +5,7 @@
 //     UnfinishedGame      one kept game: mode, start position, moves, colour, level, opponent
 //     Encode / Decode     the value as the text kept in the store (and back; a damaged text is
 //                         no game)
-//     UnfinishedStore     the kept games of the player's store: Load, Keep, Forget, and a change
-//                         of the profile made in the same write as forgetting one
+//     UnfinishedStore     the kept games of the player's store: Load, Keep, Forget
 //
 // Where it lives. In the player's store (prefs.db, plat::PlayerPrefs), one text value a mode
 // under "UnfinishedGame_<mode>". Every Keep writes the store at once in one SQLite transaction

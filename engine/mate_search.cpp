@@ -51,11 +51,12 @@ class MateSearch {
       if (e.proven <= depth) return true;
       if (e.failed >= depth) return false;
     }
+    // The attacker has no move left: lost only when there is no reply (mated or no move at all).
+    if (depth <= 1) return pos_.IsMate();
     // Likely refutations first: the remembered one, checks (they cut the attacker's choice the
     // most), captures.
     const std::vector<std::pair<int, int>> order = Ordered(Same(e) ? e.move : 0);
     if (order.empty()) return true;  // mated (or no move at all): lost
-    if (depth <= 1) return false;    // a reply exists and the attacker has no move left
     Push();
     bool held = true;
     int refutation = 0;

@@ -332,6 +332,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void xq_http_done(int id, int status, int error,
     std::lock_guard lock(s->mutex);
     s->response = std::move(r);
     s->done.store(true, std::memory_order_release);
+    s->cv.notify_all();  // a Wait on a worker thread wakes as when the client completes it
   }
 }
 
