@@ -1,10 +1,10 @@
 // The game's entry point in a browser (the web build's main.cpp): the same scenes and layer, with
 // the frame loop on the browser's animation frame.
 //
-// The page (web/shell.html, web/pre.js) has mounted the player's data folder from the browser's
-// storage before main runs, and shows its own message when the page is not cross-origin isolated
-// (the engine's worker thread needs it). Each animation frame the loop runs a game frame only
-// when the layer wants one (input, something moving, a timer due, a worker's posted result) or
+// The page (app/xiangqi/web/index.html and pre.js) has mounted the player's data folder from the
+// browser's storage before main runs, and shows its own message when the page is not cross-origin
+// isolated (the engine's worker thread needs it). Each animation frame the loop runs a game frame
+// only when the layer wants one (input, something moving, a timer due, a worker's posted result) or
 // the longest pause has passed, as the desktop's window loop does, and draws only when the
 // picture changed: an idle menu draws nothing. After each frame that ran, the page copies what
 // changed in the data folder into the browser's storage (pre.js: a save is reported done once

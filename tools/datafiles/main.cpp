@@ -61,10 +61,10 @@ int Encrypt(const std::string& plainPath, const std::string& settingsPath,
   std::string error;
   const plat::FileRead plainFile = plat::ReadFileBounded(plainPath, 1 << 20);
   if (!plainFile.ok()) return Fail(plainFile.reason);
-  const std::optional<std::string> plain = plainFile.bytes;
+  const std::string& plain = plainFile.bytes;
   // The game reads the table back as rows of three whole numbers and writes it back in one
   // form; the shipped table is in that form, so the first save changes nothing.
-  const auto rows = CSVManager::ParseRows(*plain);
+  const auto rows = CSVManager::ParseRows(plain);
   for (size_t i = 0; i < rows.size(); ++i) {
     int ignored = 0;
     if (rows[i].size() != 3 || !CSVManager::ParseInt32(rows[i][0], &ignored) ||
@@ -72,13 +72,12 @@ int Encrypt(const std::string& plainPath, const std::string& settingsPath,
         !CSVManager::ParseInt32(rows[i][2], &ignored))
       return Fail(plainPath + " row " + std::to_string(i + 1) + " is not three whole numbers");
   }
-  if (CSVManager::RowsText(rows) != *plain)
+  if (CSVManager::RowsText(rows) != plain)
     return Fail(plainPath + " is not one row a line, each ended by a line break");
 
   const plat::FileRead settingsFile = plat::ReadFileBounded(settingsPath, 1 << 20);
   if (!settingsFile.ok()) return Fail(settingsFile.reason);
-  const std::optional<std::string> settingsText = settingsFile.bytes;
-  nlohmann::json settings = nlohmann::json::parse(*settingsText, nullptr, false);
+  nlohmann::json settings = nlohmann::json::parse(settingsFile.bytes, nullptr, false);
   if (settings.is_discarded() || !settings.is_object())
     return Fail(settingsPath + " is not a JSON object");
   std::optional<std::string> key = SettingOf(settings, settings_key::kDataFileKey);
@@ -90,12 +89,11 @@ int Encrypt(const std::string& plainPath, const std::string& settingsPath,
     return Fail("data_file_key and data_file_iv must be 16 bytes each, in Base64");
 
   std::optional<plat::Bytes> cipher =
-      plat::AesCbcEncrypt(*keyBytes, *ivBytes, plat::AsBytes(*plain));
+      plat::AesCbcEncrypt(*keyBytes, *ivBytes, plat::AsBytes(plain));
   if (!cipher) return Fail("encryption failed");
   // What the game will make of it.
   std::string back;
-  if (!CSVManager::DecryptTable(plat::ToString(*cipher), *key, *iv, &back, &error) ||
-      back != *plain)
+  if (!CSVManager::DecryptTable(plat::ToString(*cipher), *key, *iv, &back, &error) || back != plain)
     return Fail("the encrypted table does not decrypt back to the plain one: " + error);
   if (!data::ReplaceFile(output, plat::ToString(*cipher), &error)) return Fail(error);
   std::printf("%s: %zu rows, %zu bytes\n", output.c_str(), rows.size(), cipher->size());

@@ -26,6 +26,7 @@
 //       --jobs N reviews N games at a time, each in a process of its own.
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -230,10 +231,18 @@ int JudgeGames(int argc, char** argv) {
   const long nodes = std::atol(Option(argc, argv, "--nodes", "0").c_str());
   const std::string go =
       "depth " + std::to_string(depth) + (nodes > 0 ? " nodes " + std::to_string(nodes) : "");
+  std::atomic<bool> failed{false};
   auto worker = [&] {
     EngineProcess judge;
-    if (!judge.Start(path)) return;
+    // A program that cannot be run, or is no UCI engine, answers no "uciok".
+    bool ready = judge.Start(path);
     judge.Send("uci");
+    std::string line;
+    while (ready && line != "uciok") ready = judge.ReadLine(&line, 10000);
+    if (!ready) {
+      failed = true;
+      return;
+    }
     judge.Send("setoption name UCI_Variant value xiangqi");
     judge.Send("setoption name Threads value 1");
     judge.Send("setoption name Hash value 64");
@@ -254,6 +263,10 @@ int JudgeGames(int argc, char** argv) {
   std::vector<std::thread> threads;
   for (int j = 0; j < jobs; ++j) threads.emplace_back(worker);
   for (std::thread& t : threads) t.join();
+  if (failed) {
+    std::fprintf(stderr, "xq-judge: cannot run %s\n", path.c_str());
+    return 2;
+  }
 
   std::ofstream file(out);
   for (size_t i = 0; i < items.size(); ++i)
@@ -417,8 +430,13 @@ std::vector<MoveRow> ReviewAll(const std::vector<const Game*>& games, const Judg
   std::vector<Child> children;
   for (int k = 0; k < jobs; ++k) {
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    if (pipe(fds) != 0) break;
     const pid_t pid = fork();
+    if (pid < 0) {
+      close(fds[0]);
+      close(fds[1]);
+      break;
+    }
     if (pid == 0) {
       close(fds[0]);
       FILE* out = fdopen(fds[1], "w");
@@ -434,6 +452,8 @@ std::vector<MoveRow> ReviewAll(const std::vector<const Game*>& games, const Judg
     close(fds[1]);
     children.push_back({pid, fds[0]});
   }
+  // Without a process for every share of the games, the rows would be a silent part of them.
+  bool whole = static_cast<int>(children.size()) == jobs;
   std::vector<std::pair<size_t, MoveRow>> numbered;
   for (const Child& c : children) {
     FILE* in = fdopen(c.fd, "r");
@@ -446,7 +466,13 @@ std::vector<MoveRow> ReviewAll(const std::vector<const Game*>& games, const Judg
       numbered.emplace_back(std::stoul(line.substr(0, tab)), ParseRow(line.substr(tab + 1)));
     }
     std::fclose(in);
-    waitpid(c.pid, nullptr, 0);
+    int status = 0;
+    if (waitpid(c.pid, &status, 0) != c.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      whole = false;
+  }
+  if (!whole) {
+    std::fprintf(stderr, "xq-judge: a reviewing process could not start or failed\n");
+    return {};
   }
   std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second.ply < b.second.ply;
@@ -479,6 +505,7 @@ int Report(int argc, char** argv) {
   for (const Game& g : games)
     if (set == "all" || g.set == set) chosen.push_back(&g);
   const std::vector<MoveRow> rows = ReviewAll(chosen, judged, settings, jobs);
+  if (rows.empty() && !chosen.empty()) return 2;  // said why
 
   std::ofstream movesFile;
   if (!movesPath.empty()) {
@@ -523,6 +550,7 @@ int Report(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // an engine that ended is a failed read, not the end of the tool
   const std::string verb = argc > 1 ? argv[1] : "";
   if (verb == "games" && argc >= 3) return MakeGames(argc, argv);
   if (verb == "judge" && argc >= 4) return JudgeGames(argc, argv);
