@@ -17,7 +17,7 @@ class MateSearch {
     if (strict_ && (OnLine() || !pos_.ISHasProgChess())) return false;
     Entry& e = Slot();
     if (Same(e)) {
-      if (e.proven <= depth) return true;
+      if (e.proven <= depth && !strict_) return true;
       if (e.failed >= depth) return false;
     }
     // Step 1. The legal moves, checks first (they leave the defender the fewest replies), then
@@ -48,7 +48,7 @@ class MateSearch {
     if (strict_ && OnLine()) return false;
     Entry& e = Slot();
     if (Same(e)) {
-      if (e.proven <= depth) return true;
+      if (e.proven <= depth && !strict_) return true;
       if (e.failed >= depth) return false;
     }
     // The attacker has no move left: lost only when there is no reply (mated or no move at all).
@@ -116,6 +116,9 @@ class MateSearch {
     return e.key == pos_.m_pzobr.dwKey && e.lock0 == pos_.m_pzobr.dwLock0 &&
            e.lock1 == pos_.m_pzobr.dwLock1;
   }
+  // Under the strict treatment of repetition a proof holds for the line it was found on: met again
+  // by another line whose earlier positions it passes through, it may not. So proofs are only
+  // looked up when repetition is ignored; a remembered failure only ever says less.
   void Store(bool won, int depth, int mv) {
     if (!won && out_) return;  // a failure cut short by the budget proves nothing
     Entry& e = Slot();
