@@ -9,9 +9,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN ?= 8192
 # ThreadSanitizer: the engine's tests, the table's and the review's, where a search runs on a
 # worker thread (the scripts through the whole program stay with the other builds).
+TSAN_ONLY := engine;app/xiangqi-engine;platform;profile;data;ui;bridges;table;modes;menus;tests/engine;tests/table_game_pad;tests/table_sound;tests/table_ui;tests/table_scenarios;tests/modes
 # The web build: the game's folders, without tests, benchmarks or the tools.
 WEB_ONLY := engine;platform;data;bridges;profile;ui;table;modes;menus;account;diagnostics;app/xiangqi
-TSAN_ONLY := engine;app/xiangqi-engine;platform;profile;data;ui;bridges;table;modes;menus;tests/engine;tests/table_game_pad;tests/table_sound;tests/table_ui;tests/table_scenarios;tests/modes
 
 .PHONY: all deps build test test-release test-asan test-tsan test-fuzz fuzz-build fuzz bench play format format-check clean \
   web web-serve test-web bench-web
@@ -27,7 +27,7 @@ build: deps
 
 # Release tests, then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (with every fuzz seed replayed once through its fuzz program), then the engine and table tests
-# under ThreadSanitizer.
+# under ThreadSanitizer, then the web build in a headless browser.
 test: test-release test-asan test-tsan test-web
 
 test-release: build
