@@ -2,9 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/base/log.h"
 #include "platform/services/files.h"
 
@@ -69,14 +66,11 @@ Opened Open(const std::string& path, std::uintmax_t maxBytes, const char* who,
     }
     // A damaged file is put aside, with its journal, and the store starts afresh.
     std::string error;
-    const std::string aside = plat::KeepAside(path, &error);
+    const std::string aside = plat::KeepStoreAside(path, &error);
     if (aside.empty()) {
       plat::LogError(tag + path + " is damaged (" + why + ") and " + error);
       return opened;
     }
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-shm"})
-      std::filesystem::rename(path + suffix, aside + suffix, ec);
     plat::LogError(tag + path + " is damaged (" + why + "), kept as " + aside);
     opened.putAside = true;
   }

@@ -167,10 +167,17 @@ std::vector<std::string> NarrowDataFolder(const std::string& folder) {
 
 // SQLite files ----------------------------------------------------------------------------------
 
+namespace {
+
+// The files SQLite keeps beside a store: its write-ahead log, the log's index, the rollback
+// journal.
+constexpr const char* kStoreCompanions[] = {"-wal", "-shm", "-journal"};
+
+}  // namespace
+
 StoreFileCheck PrepareStoreFile(const std::string& path, std::uintmax_t maxBytes) {
   StoreFileCheck out;
-  static constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-  for (const char* suffix : kCompanions) {
+  for (const char* suffix : kStoreCompanions) {
     std::string what;
     if (CheckRegularFile(path + suffix, &what) != FileKind::Other) continue;
     std::string error;
@@ -193,7 +200,8 @@ StoreFileCheck PrepareStoreFile(const std::string& path, std::uintmax_t maxBytes
     }
   }
   MakePrivateFile(path);
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) NarrowToOwner(path + suffix);
+  NarrowToOwner(path);
+  for (const char* suffix : kStoreCompanions) NarrowToOwner(path + suffix);
   return out;
 }
 
@@ -218,6 +226,16 @@ std::string KeepAside(const std::string& path, std::string* error) {
     if (error) *error = "cannot move aside " + Quoted(path) + ": " + std::strerror(errno);
     return "";
   }
+  return aside;
+}
+
+std::string KeepStoreAside(const std::string& path, std::string* error) {
+  const std::string aside = KeepAside(path, error);
+  if (aside.empty()) return aside;
+  // What is left of a journal belongs to the damaged file: the fresh store must not replay it.
+  for (const char* suffix : kStoreCompanions)
+    if (CheckRegularFile(path + suffix) != FileKind::Missing)
+      ::rename((path + suffix).c_str(), (aside + suffix).c_str());
   return aside;
 }
 

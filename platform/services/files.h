@@ -6,7 +6,7 @@
 //     Checking       CheckRegularFile (what lies under a name, without following a link)
 //     Private modes  MakePrivateFolder, MakePrivateFile, NarrowToOwner, NarrowDataFolder
 //     SQLite files   PrepareStoreFile
-//     Setting aside  KeepAside, AsideTimeStamp
+//     Setting aside  KeepAside, KeepStoreAside, AsideTimeStamp
 //     The lock       LockDataFolder, FolderLock
 //
 //   plat::FileRead read = plat::ReadFileBounded(path, 1 << 20);
@@ -89,6 +89,10 @@ StoreFileCheck PrepareStoreFile(const std::string& path, std::uintmax_t maxBytes
 
 // The new name, or "" (and `error` set) when it could not be moved.
 std::string KeepAside(const std::string& path, std::string* error = nullptr);
+// A damaged SQLite file put aside as KeepAside does, its companions ("-wal", "-shm",
+// "-journal") moved with it under the same new name; the new name, or "" (and `error` set) when
+// the file itself could not be moved.
+std::string KeepStoreAside(const std::string& path, std::string* error = nullptr);
 std::string AsideTimeStamp();  // local time, "yyyyMMdd-HHmmss"
 
 // The lock

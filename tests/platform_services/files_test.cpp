@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/services/system.h"
@@ -171,6 +172,34 @@ TEST_F(Files, KeepAsideMovesTheNameNeverWhatItPointsAt) {
   EXPECT_NE(second, first);
   std::string error;
   EXPECT_TRUE(plat::KeepAside((dir_ / "none").string(), &error).empty());
+  EXPECT_NE(error.find("cannot move aside"), std::string::npos);
+}
+
+// A damaged store goes aside with whatever journals lie beside it, so the fresh store under the
+// old name replays nothing of the old one's; the journals that are missing are no failure.
+TEST_F(Files, KeepStoreAsideTakesTheJournalsAlong) {
+  const struct {
+    std::vector<std::string> companions;
+  } cases[] = {{{}}, {{"-wal", "-shm"}}, {{"-journal"}}, {{"-wal", "-shm", "-journal"}}};
+  for (const auto& c : cases) {
+    const std::string store = (dir_ / "chess.db").string();
+    std::ofstream(store) << "damaged";
+    for (const std::string& suffix : c.companions) std::ofstream(store + suffix) << suffix;
+    std::string error;
+    const std::string aside = plat::KeepStoreAside(store, &error);
+    ASSERT_FALSE(aside.empty()) << error;
+    EXPECT_TRUE(fs::is_regular_file(aside));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      EXPECT_FALSE(fs::exists(store + suffix)) << suffix;
+    for (const std::string& suffix : c.companions) {
+      std::ifstream in(aside + suffix);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), suffix);
+    }
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  std::string error;
+  EXPECT_TRUE(plat::KeepStoreAside((dir_ / "none.db").string(), &error).empty());
   EXPECT_NE(error.find("cannot move aside"), std::string::npos);
 }
 
