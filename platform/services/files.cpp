@@ -101,14 +101,21 @@ FileRead ReadFileBounded(const std::string& path, std::uintmax_t maxBytes) {
 
 // Checking --------------------------------------------------------------------------------------
 
-FileKind CheckRegularFile(const std::string& path, std::string* what) {
+FileKind CheckRegularFile(const std::string& path, std::string* what,
+                          std::optional<std::uintmax_t> maxBytes) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
     if (what) *what = std::string("not to be looked at (") + std::strerror(errno) + ")";
     return FileKind::Other;
   }
-  if (S_ISREG(st.st_mode)) return FileKind::Regular;
+  if (S_ISREG(st.st_mode)) {
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (!maxBytes || size <= *maxBytes) return FileKind::Regular;
+    if (what)
+      *what = "a file of " + Bytes(size) + ", more than the " + Bytes(*maxBytes) + " it may hold";
+    return FileKind::Other;
+  }
   if (what) *what = KindName(st.st_mode);
   return FileKind::Other;
 }
@@ -186,18 +193,13 @@ StoreFileCheck PrepareStoreFile(const std::string& path, std::uintmax_t maxBytes
                         (aside.empty() ? error : "kept it as " + Quoted(aside)));
   }
   std::string what;
-  if (CheckRegularFile(path, &what) == FileKind::Other) {
-    out.refusal = "it is " + what + ", not a file";
+  if (CheckRegularFile(path, &what, maxBytes) == FileKind::Other) {
+    out.refusal = "it is " + what;
     return out;
   }
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal"}) {
-    const std::uintmax_t size = fs::file_size(path + suffix, ec);
-    if (!ec && size > maxBytes) {
-      out.refusal = Quoted(path + suffix) + " holds " + Bytes(size) + ", more than the " +
-                    Bytes(maxBytes) + " it may";
-      return out;
-    }
+  if (CheckRegularFile(path + "-wal", &what, maxBytes) == FileKind::Other) {
+    out.refusal = Quoted(path + "-wal") + " is " + what;
+    return out;
   }
   MakePrivateFile(path);
   NarrowToOwner(path);

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,10 @@ FileRead ReadFileBounded(const std::string& path, std::uintmax_t maxBytes);
 
 enum class FileKind { Missing, Regular, Other };
 // What lies under `path` itself (a link is Other, whatever it points at); `what` names it
-// ("a symbolic link", "a FIFO", "a folder", ...) when it is Other.
-FileKind CheckRegularFile(const std::string& path, std::string* what = nullptr);
+// ("a symbolic link", "a FIFO", "a folder", ...) when it is Other. With `maxBytes`, a regular
+// file larger than that is Other too ("a file of 12 bytes, more than the 11 bytes it may hold").
+FileKind CheckRegularFile(const std::string& path, std::string* what = nullptr,
+                          std::optional<std::uintmax_t> maxBytes = std::nullopt);
 
 // Private modes
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,35 @@ TEST_F(Files, LogFilesAreThePlayersAloneAndOnlyFilesAreWritten) {
   EXPECT_FALSE(plat::OpenLogFile(link.string(), 64));
   std::ifstream in(target);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "kept");
+}
+
+// A file past its bound is no file to open: it is told apart from the other things that lie
+// under a name, and the bound itself is allowed.
+TEST_F(Files, CheckRegularFileHoldsAFileToItsBound) {
+  const fs::path text = dir_ / "table.csv";
+  std::ofstream(text) << "1,0,0\n2,0,0\n";  // 12 bytes
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path link = dir_ / "link";
+  fs::create_symlink(text, link);
+  const struct {
+    fs::path path;
+    std::optional<std::uintmax_t> maxBytes;
+    plat::FileKind kind;
+    const char* what;
+  } cases[] = {
+      {text, std::nullopt, plat::FileKind::Regular, ""},
+      {text, 12, plat::FileKind::Regular, ""},
+      {text, 11, plat::FileKind::Other, "a file of 12 bytes, more than the 11 bytes it may hold"},
+      {fifo, 1 << 20, plat::FileKind::Other, "a FIFO"},
+      {link, 1 << 20, plat::FileKind::Other, "a symbolic link"},
+      {dir_ / "none", 0, plat::FileKind::Missing, ""},
+  };
+  for (const auto& c : cases) {
+    std::string what;
+    EXPECT_EQ(plat::CheckRegularFile(c.path.string(), &what, c.maxBytes), c.kind) << c.path;
+    EXPECT_EQ(what, c.what) << c.path;
+  }
 }
 
 TEST_F(Files, KeepAsideMovesTheNameNeverWhatItPointsAt) {
