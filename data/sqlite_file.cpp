@@ -33,6 +33,25 @@ std::string Column(sqlite3_stmt* st, int i) {
   return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+Statement::Statement(sqlite3* db, const char* sql) {
+  if (db && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    st = nullptr;
+  }
+}
+
+Statement::~Statement() {
+  sqlite3_finalize(st);
+}
+
+void Statement::Text(int i, const std::string& s) {
+  sqlite3_bind_text(st, i, s.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+void Statement::Int(int i, int64_t v) {
+  sqlite3_bind_int64(st, i, v);
+}
+
 Opened Open(const std::string& path, std::uintmax_t maxBytes, const char* who,
             const std::function<int(sqlite3*)>& prepare) {
   const std::string tag = std::string(who) + ": ";
