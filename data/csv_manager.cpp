@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <filesystem>
 #include <utility>
 
 #include "data/file_replace.h"
@@ -15,8 +14,6 @@
 #include "platform/services/system.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Aborts the web request when the step is stopped before it completes.
 struct RequestGuard {
@@ -86,15 +83,7 @@ bool CSVManager::LoadCSVpirvate(const std::string& _csvname) {
   // A decrypted table that cannot be one (a FIFO, a link, a file past the bound) goes aside and
   // the table is decrypted again.
   std::string what;
-  plat::FileKind kind = plat::CheckRegularFile(destination, &what);
-  std::error_code ec;
-  if (kind == plat::FileKind::Regular) {
-    if (const std::uintmax_t size = fs::file_size(destination, ec); !ec && size > kMaxTableBytes) {
-      kind = plat::FileKind::Other;
-      what = "a file of " + std::to_string(size) + " bytes, more than the " +
-             std::to_string(kMaxTableBytes) + " a table may hold";
-    }
-  }
+  plat::FileKind kind = plat::CheckRegularFile(destination, &what, kMaxTableBytes);
   if (kind == plat::FileKind::Other) {
     std::string error;
     const std::string aside = plat::KeepAside(destination, &error);

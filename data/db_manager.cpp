@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "data/file_replace.h"
 #include "platform/base/log.h"
@@ -13,8 +12,6 @@
 #include "platform/services/system.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The first 16 bytes of every SQLite 3 file. SQLite takes an empty file for an empty database,
 // so the header is checked before SQLite is asked.
@@ -44,14 +41,10 @@ std::string DBManager::DestinationPath() const {
 DBManager::CopyState DBManager::CheckCopy(const std::string& path, std::string* why) {
   // A FIFO would hang the start, a link to a device swell it: neither is a copy.
   std::string what;
-  if (plat::CheckRegularFile(path, &what) == plat::FileKind::Other) {
-    *why = "it is " + what + ", not a file";
-    return CopyState::Damaged;
-  }
-  std::error_code ec;
-  if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxCopyBytes) {
-    *why = "it holds " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(kMaxCopyBytes) + " a copy may";
+  const plat::FileKind kind = plat::CheckRegularFile(path, &what, kMaxCopyBytes);
+  if (kind == plat::FileKind::Missing) return CopyState::Missing;
+  if (kind == plat::FileKind::Other) {
+    *why = "it is " + what;
     return CopyState::Damaged;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -94,9 +87,8 @@ DBManager::CopyState DBManager::CheckCopy(const std::string& path, std::string* 
 bool DBManager::ProvideCopy() {
   const std::string source = SourcePath();
   const std::string destination = DestinationPath();
-  if (plat::CheckRegularFile(destination) != plat::FileKind::Missing) {
-    std::string why;
-    const CopyState state = CheckCopy(destination, &why);
+  std::string why;
+  if (const CopyState state = CheckCopy(destination, &why); state != CopyState::Missing) {
     if (state == CopyState::Sound) {
       plat::Log("文件已经存在");
       return true;

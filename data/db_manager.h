@@ -53,11 +53,11 @@ class DBManager : public plat::Singleton_<DBManager> {
   bool ProvideCopy();
   std::string SourcePath() const;       // asset folder + "/" + dbName + ".db"
   std::string DestinationPath() const;  // data folder + "/" + dbName + ".db"
-  // What the file at `path` is: a SQLite database that passes its integrity check, a damaged
-  // one (not SQLite, or failing the check), or one that cannot be read now (no permission, held
-  // by another process, an I/O error), which says nothing about the file. `why` says what is
-  // wrong.
-  enum class CopyState { Sound, Damaged, Unreadable };
+  // What the file at `path` is: none at all, a SQLite database that passes its integrity check,
+  // a damaged one (no regular file within the bound, not SQLite, or failing the check), or one
+  // that cannot be read now (no permission, held by another process, an I/O error), which says
+  // nothing about the file. `why` says what is wrong.
+  enum class CopyState { Missing, Sound, Damaged, Unreadable };
   static CopyState CheckCopy(const std::string& path, std::string* why);
 
   void OnDestroy() override { CloseDB(); }

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using sqlite_file::Column;
 using sqlite_file::Exec;
+using sqlite_file::Statement;
 
 std::string Stamp(const char* format) {
   std::time_t now = std::time(nullptr);
@@ -68,12 +69,9 @@ constexpr std::pair<const char*, const char*> kLaterColumns[] = {
 };
 
 bool HasColumn(sqlite3* db, const char* name) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA table_info(games)", -1, &st, nullptr) != SQLITE_OK)
-    return false;
+  Statement st(db, "PRAGMA table_info(games)");
   bool found = false;
-  while (!found && sqlite3_step(st) == SQLITE_ROW) found = Column(st, 1) == name;
-  sqlite3_finalize(st);
+  while (st && !found && sqlite3_step(st.st) == SQLITE_ROW) found = Column(st.st, 1) == name;
   return found;
 }
 
@@ -153,29 +151,28 @@ GameArchive& GameArchive::OfDataFolder() {
 bool GameArchive::Add(ArchivedGame& game) {
   if (game.playedAt.empty()) game.playedAt = ArchiveTimeNow();
   if (db_) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_,
-                                "INSERT INTO games (played_at, mode, red, black, result, "
-                                "start_fen, moves, player_side, ending, reason, duration, "
-                                "player_clock, opponent_clock) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                "?, ?, ?, ?)",
-                                -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, game.playedAt.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 2, game.mode);
-      sqlite3_bind_text(st, 3, game.red.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 4, game.black.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 5, game.result);
-      sqlite3_bind_text(st, 6, game.startFen.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 7, game.moves.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 8, game.playerSide);
-      sqlite3_bind_int(st, 9, static_cast<int>(game.ending));
-      sqlite3_bind_text(st, 10, game.reason.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 11, game.duration);
-      sqlite3_bind_int(st, 12, game.playerClock);
-      sqlite3_bind_int(st, 13, game.opponentClock);
-      rc = sqlite3_step(st);
-      sqlite3_finalize(st);
+    int rc = SQLITE_ERROR;
+    {
+      Statement st(db_,
+                   "INSERT INTO games (played_at, mode, red, black, result, start_fen, moves, "
+                   "player_side, ending, reason, duration, player_clock, opponent_clock) VALUES "
+                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      if (st) {
+        st.Text(1, game.playedAt);
+        st.Int(2, game.mode);
+        st.Text(3, game.red);
+        st.Text(4, game.black);
+        st.Int(5, game.result);
+        st.Text(6, game.startFen);
+        st.Text(7, game.moves);
+        st.Int(8, game.playerSide);
+        st.Int(9, static_cast<int>(game.ending));
+        st.Text(10, game.reason);
+        st.Int(11, game.duration);
+        st.Int(12, game.playerClock);
+        st.Int(13, game.opponentClock);
+        rc = sqlite3_step(st.st);
+      }
     }
     if (rc == SQLITE_DONE) {
       game.id = sqlite3_last_insert_rowid(db_);
@@ -191,13 +188,11 @@ bool GameArchive::Add(ArchivedGame& game) {
 std::vector<ArchivedGame> GameArchive::Newest(int limit) const {
   std::vector<ArchivedGame> out = memory_;
   if (db_) {
-    sqlite3_stmt* st = nullptr;
-    const std::string sql =
-        std::string("SELECT ") + kColumns + " FROM games ORDER BY played_at DESC, id DESC LIMIT ?";
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_int(st, 1, limit);
-      while (sqlite3_step(st) == SQLITE_ROW) out.push_back(Row(st));
-      sqlite3_finalize(st);
+    Statement st(db_, std::string("SELECT ") + kColumns +
+                          " FROM games ORDER BY played_at DESC, id DESC LIMIT ?");
+    if (st) {
+      st.Int(1, limit);
+      while (sqlite3_step(st.st) == SQLITE_ROW) out.push_back(Row(st.st));
     }
   }
   std::sort(out.begin(), out.end(), Newer);
@@ -211,22 +206,19 @@ std::vector<ArchivedGame> GameArchive::Page(int first, int count, int* total) co
   int rows = static_cast<int>(memory_.size());
   std::vector<ArchivedGame> out;
   if (db_) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM games", -1, &st, nullptr) == SQLITE_OK) {
-      if (sqlite3_step(st) == SQLITE_ROW) rows += sqlite3_column_int(st, 0);
-      sqlite3_finalize(st);
-    }
+    if (Statement count(db_, "SELECT COUNT(*) FROM games");
+        count && sqlite3_step(count.st) == SQLITE_ROW)
+      rows += sqlite3_column_int(count.st, 0);
     // The order is found on the short columns alone; only the page's rows are read whole. Rows
     // kept in memory (a failed save) mix in by time, so then the file's rows are read from the
     // top.
-    const std::string sql = std::string("SELECT ") + kColumns +
-                            " FROM games WHERE id IN (SELECT id FROM games ORDER BY played_at "
-                            "DESC, id DESC LIMIT ? OFFSET ?) ORDER BY played_at DESC, id DESC";
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_int(st, 1, memory_.empty() ? count : first + count);
-      sqlite3_bind_int(st, 2, memory_.empty() ? first : 0);
-      while (sqlite3_step(st) == SQLITE_ROW) out.push_back(Row(st));
-      sqlite3_finalize(st);
+    Statement st(db_, std::string("SELECT ") + kColumns +
+                          " FROM games WHERE id IN (SELECT id FROM games ORDER BY played_at "
+                          "DESC, id DESC LIMIT ? OFFSET ?) ORDER BY played_at DESC, id DESC");
+    if (st) {
+      st.Int(1, memory_.empty() ? count : first + count);
+      st.Int(2, memory_.empty() ? first : 0);
+      while (sqlite3_step(st.st) == SQLITE_ROW) out.push_back(Row(st.st));
     }
   }
   if (total) *total = rows;
@@ -243,15 +235,11 @@ std::optional<ArchivedGame> GameArchive::Get(int64_t id) const {
   for (const ArchivedGame& g : memory_)
     if (g.id == id) return g;
   if (!db_) return std::nullopt;
-  sqlite3_stmt* st = nullptr;
-  const std::string sql = std::string("SELECT ") + kColumns + " FROM games WHERE id = ?";
-  std::optional<ArchivedGame> found;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_int64(st, 1, id);
-    if (sqlite3_step(st) == SQLITE_ROW) found = Row(st);
-    sqlite3_finalize(st);
-  }
-  return found;
+  Statement st(db_, std::string("SELECT ") + kColumns + " FROM games WHERE id = ?");
+  if (!st) return std::nullopt;
+  st.Int(1, id);
+  if (sqlite3_step(st.st) != SQLITE_ROW) return std::nullopt;
+  return Row(st.st);
 }
 
 void NamePlayers(FinishedGame& game, int mode, int playerSide) {

@@ -21,25 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using sqlite_file::Column;
 using sqlite_file::Exec;
+using sqlite_file::Statement;
 
 // Thousands of reviewed games and their cards take a few megabytes.
 constexpr std::uintmax_t kMaxStoreBytes = 256u << 20;
-
-// A prepared statement that finalizes itself.
-struct Statement {
-  sqlite3_stmt* st = nullptr;
-  Statement(sqlite3* db, const char* sql) {
-    if (db && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) st = nullptr;
-  }
-  ~Statement() { sqlite3_finalize(st); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  explicit operator bool() const { return st != nullptr; }
-  void Text(int i, const std::string& s) {
-    sqlite3_bind_text(st, i, s.c_str(), -1, SQLITE_TRANSIENT);
-  }
-  void Int(int i, int64_t v) { sqlite3_bind_int64(st, i, v); }
-};
 
 std::string ScoresText(const std::vector<StoredScore>& scores) {
   std::string out;

@@ -2,9 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/base/log.h"
 #include "platform/services/files.h"
 
@@ -34,6 +31,25 @@ int Exec(sqlite3* db, const char* sql) {
 std::string Column(sqlite3_stmt* st, int i) {
   const unsigned char* text = sqlite3_column_text(st, i);
   return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+Statement::Statement(sqlite3* db, const char* sql) {
+  if (db && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    st = nullptr;
+  }
+}
+
+Statement::~Statement() {
+  sqlite3_finalize(st);
+}
+
+void Statement::Text(int i, const std::string& s) {
+  sqlite3_bind_text(st, i, s.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+void Statement::Int(int i, int64_t v) {
+  sqlite3_bind_int64(st, i, v);
 }
 
 Opened Open(const std::string& path, std::uintmax_t maxBytes, const char* who,
@@ -69,14 +85,11 @@ Opened Open(const std::string& path, std::uintmax_t maxBytes, const char* who,
     }
     // A damaged file is put aside, with its journal, and the store starts afresh.
     std::string error;
-    const std::string aside = plat::KeepAside(path, &error);
+    const std::string aside = plat::KeepStoreAside(path, &error);
     if (aside.empty()) {
       plat::LogError(tag + path + " is damaged (" + why + ") and " + error);
       return opened;
     }
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-shm"})
-      std::filesystem::rename(path + suffix, aside + suffix, ec);
     plat::LogError(tag + path + " is damaged (" + why + "), kept as " + aside);
     opened.putAside = true;
   }

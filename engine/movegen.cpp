@@ -1,6 +1,7 @@
 // Move generation, the single-move test, the check test and MVV/LVA.
 #include <bit>
 
+#include "engine/board_rules.h"
 #include "engine/position.h"
 
 namespace xq {
@@ -153,39 +154,6 @@ bool Chalgorithm::LegalMove(int mv) const {
       return false;
   }
 }
-
-namespace {
-
-// Whether the king of side sd on sqKing is attacked on the given board: the check test on an
-// explicit king square, shared by Checked and the quick legality test.
-inline bool KingAttacked(const uint8_t* board, const int8_t* inBoard, int sd, int sqKing) {
-  const int opp = OPP_SIDE_TAG(sd);
-  // Pawns ahead of the king and beside it.
-  if (board[SQUARE_FORWARD(sqKing, sd)] == opp + PIECE_PAWN) return true;
-  if (board[sqKing - 1] == opp + PIECE_PAWN || board[sqKing + 1] == opp + PIECE_PAWN) return true;
-  // Horses whose leg, diagonally next to the king, is free.
-  for (int i = 0; i < 4; i++) {
-    if (board[sqKing + CcAdvisorDelta[i]] != 0) continue;
-    if (board[sqKing + CcKnightCheckDelta[i][0]] == opp + PIECE_KNIGHT ||
-        board[sqKing + CcKnightCheckDelta[i][1]] == opp + PIECE_KNIGHT) {
-      return true;
-    }
-  }
-  // Lines: a rook or the facing king first, a cannon behind the first piece.
-  for (int i = 0; i < 4; i++) {
-    const int delta = CcKingDelta[i];
-    int sq = sqKing + delta;
-    while (inBoard[sq] && board[sq] == 0) sq += delta;
-    if (!inBoard[sq]) continue;
-    if (board[sq] == opp + PIECE_ROOK || board[sq] == opp + PIECE_KING) return true;
-    sq += delta;
-    while (inBoard[sq] && board[sq] == 0) sq += delta;
-    if (inBoard[sq] && board[sq] == opp + PIECE_CANNON) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool Chalgorithm::Checked() const {
   const int sqKing = KingSquare(sdPlayer);

@@ -6,25 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/board_rules.h"
 #include "engine/notation.h"
 #include "engine/search.h"
 
 namespace xq {
 
 namespace {
-
-template <size_t N>
-struct ByteTable {
-  int8_t v[N];
-};
-
-constexpr ByteTable<256> MakeInBoard() {
-  ByteTable<256> t{};
-  for (int y = RANK_TOP; y <= RANK_BOTTOM; y++) {
-    for (int x = FILE_LEFT; x <= FILE_RIGHT; x++) t.v[COORD_XY(x, y)] = 1;
-  }
-  return t;
-}
 
 // The two palaces: files 6..8 of ranks 3..5 (Black) and of ranks 10..12 (Red).
 constexpr ByteTable<256> MakeInFort() {
@@ -54,7 +42,6 @@ constexpr ByteTable<512> MakeKnightPin() {
   return t;
 }
 
-constexpr ByteTable<256> ccInBoard = MakeInBoard();
 constexpr ByteTable<256> ccInFort = MakeInFort();
 constexpr ByteTable<512> ccLegalSpan = MakeLegalSpan();
 constexpr ByteTable<512> ccKnightPin = MakeKnightPin();
@@ -215,9 +202,6 @@ constexpr uint8_t cucvlPiecePosConst[7][256] = {
 };
 // clang-format on
 
-inline bool IsPieceCode(int pc) {
-  return (pc >= 8 && pc <= 14) || (pc >= 16 && pc <= 22);
-}
 inline int ZobristRow(int pc) {
   return pc < 16 ? pc - 8 : pc - 9;
 }
@@ -354,9 +338,8 @@ int Chalgorithm::FenPiece(int ch) {
 
 void Chalgorithm::FromFEN(std::string_view fen) {
   // Step 1. How many pieces of each type each side may still place.
-  constexpr int kAllowance[7] = {1, 2, 2, 2, 2, 2, 5};
   int left[2][7];
-  for (int sd = 0; sd < 2; sd++) std::memcpy(left[sd], kAllowance, sizeof(kAllowance));
+  for (int sd = 0; sd < 2; sd++) std::memcpy(left[sd], kPieceAllowance, sizeof(kPieceAllowance));
 
   // Step 2. An empty text is an empty board with Red to move.
   ClearBoard();

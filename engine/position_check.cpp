@@ -1,5 +1,6 @@
 #include "engine/position_check.h"
 
+#include "engine/board_rules.h"
 #include "engine/encoding.h"
 #include "engine/notation.h"
 #include "engine/position.h"
@@ -7,16 +8,10 @@
 namespace xq {
 namespace {
 
-constexpr int kAllowance[7] = {1, 2, 2, 2, 2, 2, 5};  // K A B N R C P
 constexpr char kLetters[8] = "KABNRCP";
 
 PositionCheck Fault(PositionFault fault, std::string text) {
   return {fault, std::move(text)};
-}
-
-bool OnBoard(int sq) {
-  const int x = FILE_X(sq), y = RANK_Y(sq);
-  return x >= FILE_LEFT && x <= FILE_RIGHT && y >= RANK_TOP && y <= RANK_BOTTOM;
 }
 
 // The piece's letter as a position text writes it: upper case Red, lower case Black.
@@ -46,32 +41,6 @@ bool PointAllowed(int type, int sd, int sq) {
   }
 }
 
-// Whether the piece on `target` is attacked by side `by`, by the movement rules alone.
-bool Attacked(const uint8_t squares[256], int target, int by) {
-  const int tag = SIDE_TAG(by);
-  // A pawn of `by` attacks from the square it steps forward from, and from beside once across.
-  if (squares[SQUARE_FORWARD(target, 1 - by)] == tag + PIECE_PAWN) return true;
-  if (squares[target - 1] == tag + PIECE_PAWN && AWAY_HALF(target - 1, by)) return true;
-  if (squares[target + 1] == tag + PIECE_PAWN && AWAY_HALF(target + 1, by)) return true;
-  for (int k = 0; k < 4; ++k) {
-    if (squares[target + CcAdvisorDelta[k]] != 0) continue;  // the horse's leg is blocked
-    for (int j = 0; j < 2; ++j)
-      if (squares[target + CcKnightCheckDelta[k][j]] == tag + PIECE_KNIGHT) return true;
-  }
-  for (const int delta : CcKingDelta) {
-    int sq = target + delta;
-    while (OnBoard(sq) && squares[sq] == 0) sq += delta;
-    if (!OnBoard(sq)) continue;
-    const int first = squares[sq];
-    // A king "attacks" along an open file: the two may never face each other.
-    if (first == tag + PIECE_ROOK || first == tag + PIECE_KING) return true;
-    for (sq += delta; OnBoard(sq) && squares[sq] == 0; sq += delta) {
-    }
-    if (OnBoard(sq) && squares[sq] == tag + PIECE_CANNON) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 PositionCheck CheckPosition(const uint8_t squares[256], int side) {
@@ -81,7 +50,7 @@ PositionCheck CheckPosition(const uint8_t squares[256], int side) {
   for (int sq = 0; sq < 256; ++sq) {
     const int pc = squares[sq];
     if (pc == 0) continue;
-    if ((pc & 7) == 7 || (pc & ~7) == 0 || (pc & ~7) > 16 || !OnBoard(sq))
+    if (!IsPieceCode(pc) || !ccInBoard.v[sq])
       return Fault(PositionFault::kMalformed,
                    "square " + std::to_string(sq) + " holds code " + std::to_string(pc));
   }
@@ -89,7 +58,7 @@ PositionCheck CheckPosition(const uint8_t squares[256], int side) {
     const int pc = squares[sq];
     if (pc == 0) continue;
     const int sd = (pc & 16) ? 1 : 0, type = pc & 7;
-    if (++count[sd][type] > kAllowance[type])
+    if (++count[sd][type] > kPieceAllowance[type])
       return Fault(PositionFault::kTooManyPieces,
                    std::string("too many pieces of kind '") + Letter(pc) + "'");
     if (type == PIECE_KING) king[sd] = sq;
@@ -107,7 +76,8 @@ PositionCheck CheckPosition(const uint8_t squares[256], int side) {
     while (sq != king[0] && squares[sq] == 0) sq += 16;
     if (sq == king[0]) return Fault(PositionFault::kKingsFacing, "the kings face each other");
   }
-  if (Attacked(squares, king[1 - side], side))
+  // Both kings stand in their palaces by now, as the attack test asks.
+  if (KingAttacked(squares, ccInBoard.v, 1 - side, king[1 - side]))
     return Fault(PositionFault::kWaitingInCheck, side == 0 ? "Black is in check with Red to move"
                                                            : "Red is in check with Black to move");
   return {};

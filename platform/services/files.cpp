@@ -101,14 +101,21 @@ FileRead ReadFileBounded(const std::string& path, std::uintmax_t maxBytes) {
 
 // Checking --------------------------------------------------------------------------------------
 
-FileKind CheckRegularFile(const std::string& path, std::string* what) {
+FileKind CheckRegularFile(const std::string& path, std::string* what,
+                          std::optional<std::uintmax_t> maxBytes) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
     if (what) *what = std::string("not to be looked at (") + std::strerror(errno) + ")";
     return FileKind::Other;
   }
-  if (S_ISREG(st.st_mode)) return FileKind::Regular;
+  if (S_ISREG(st.st_mode)) {
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (!maxBytes || size <= *maxBytes) return FileKind::Regular;
+    if (what)
+      *what = "a file of " + Bytes(size) + ", more than the " + Bytes(*maxBytes) + " it may hold";
+    return FileKind::Other;
+  }
   if (what) *what = KindName(st.st_mode);
   return FileKind::Other;
 }
@@ -167,10 +174,17 @@ std::vector<std::string> NarrowDataFolder(const std::string& folder) {
 
 // SQLite files ----------------------------------------------------------------------------------
 
+namespace {
+
+// The files SQLite keeps beside a store: its write-ahead log, the log's index, the rollback
+// journal.
+constexpr const char* kStoreCompanions[] = {"-wal", "-shm", "-journal"};
+
+}  // namespace
+
 StoreFileCheck PrepareStoreFile(const std::string& path, std::uintmax_t maxBytes) {
   StoreFileCheck out;
-  static constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-  for (const char* suffix : kCompanions) {
+  for (const char* suffix : kStoreCompanions) {
     std::string what;
     if (CheckRegularFile(path + suffix, &what) != FileKind::Other) continue;
     std::string error;
@@ -179,21 +193,17 @@ StoreFileCheck PrepareStoreFile(const std::string& path, std::uintmax_t maxBytes
                         (aside.empty() ? error : "kept it as " + Quoted(aside)));
   }
   std::string what;
-  if (CheckRegularFile(path, &what) == FileKind::Other) {
-    out.refusal = "it is " + what + ", not a file";
+  if (CheckRegularFile(path, &what, maxBytes) == FileKind::Other) {
+    out.refusal = "it is " + what;
     return out;
   }
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal"}) {
-    const std::uintmax_t size = fs::file_size(path + suffix, ec);
-    if (!ec && size > maxBytes) {
-      out.refusal = Quoted(path + suffix) + " holds " + Bytes(size) + ", more than the " +
-                    Bytes(maxBytes) + " it may";
-      return out;
-    }
+  if (CheckRegularFile(path + "-wal", &what, maxBytes) == FileKind::Other) {
+    out.refusal = Quoted(path + "-wal") + " is " + what;
+    return out;
   }
   MakePrivateFile(path);
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) NarrowToOwner(path + suffix);
+  NarrowToOwner(path);
+  for (const char* suffix : kStoreCompanions) NarrowToOwner(path + suffix);
   return out;
 }
 
@@ -218,6 +228,16 @@ std::string KeepAside(const std::string& path, std::string* error) {
     if (error) *error = "cannot move aside " + Quoted(path) + ": " + std::strerror(errno);
     return "";
   }
+  return aside;
+}
+
+std::string KeepStoreAside(const std::string& path, std::string* error) {
+  const std::string aside = KeepAside(path, error);
+  if (aside.empty()) return aside;
+  // What is left of a journal belongs to the damaged file: the fresh store must not replay it.
+  for (const char* suffix : kStoreCompanions)
+    if (CheckRegularFile(path + suffix) != FileKind::Missing)
+      ::rename((path + suffix).c_str(), (aside + suffix).c_str());
   return aside;
 }
 

@@ -6,7 +6,7 @@
 //     Checking       CheckRegularFile (what lies under a name, without following a link)
 //     Private modes  MakePrivateFolder, MakePrivateFile, NarrowToOwner, NarrowDataFolder
 //     SQLite files   PrepareStoreFile
-//     Setting aside  KeepAside, AsideTimeStamp
+//     Setting aside  KeepAside, KeepStoreAside, AsideTimeStamp
 //     The lock       LockDataFolder, FolderLock
 //
 //   plat::FileRead read = plat::ReadFileBounded(path, 1 << 20);
@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,10 @@ FileRead ReadFileBounded(const std::string& path, std::uintmax_t maxBytes);
 
 enum class FileKind { Missing, Regular, Other };
 // What lies under `path` itself (a link is Other, whatever it points at); `what` names it
-// ("a symbolic link", "a FIFO", "a folder", ...) when it is Other.
-FileKind CheckRegularFile(const std::string& path, std::string* what = nullptr);
+// ("a symbolic link", "a FIFO", "a folder", ...) when it is Other. With `maxBytes`, a regular
+// file larger than that is Other too ("a file of 12 bytes, more than the 11 bytes it may hold").
+FileKind CheckRegularFile(const std::string& path, std::string* what = nullptr,
+                          std::optional<std::uintmax_t> maxBytes = std::nullopt);
 
 // Private modes
 
@@ -89,6 +92,10 @@ StoreFileCheck PrepareStoreFile(const std::string& path, std::uintmax_t maxBytes
 
 // The new name, or "" (and `error` set) when it could not be moved.
 std::string KeepAside(const std::string& path, std::string* error = nullptr);
+// A damaged SQLite file put aside as KeepAside does, its companions ("-wal", "-shm",
+// "-journal") moved with it under the same new name; the new name, or "" (and `error` set) when
+// the file itself could not be moved.
+std::string KeepStoreAside(const std::string& path, std::string* error = nullptr);
 std::string AsideTimeStamp();  // local time, "yyyyMMdd-HHmmss"
 
 // The lock

@@ -219,17 +219,13 @@ struct PrefsStore::Impl {
       return;
     }
     std::string moveError;
-    const std::string aside = KeepAside(path, &moveError);
+    const std::string aside = KeepStoreAside(path, &moveError);
     if (aside.empty()) {
       notice = PrefsNotice::CannotSaveNow;
       LogError("PREFS: cannot read '" + path + "' (" + error + ") nor move it aside (" + moveError +
                "); preferences are kept in memory only");
       return;
     }
-    // The journal files belong to the damaged file: they go with it.
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-shm"})
-      if (Exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
 
     MakePrivateFile(path);
     std::string freshError;

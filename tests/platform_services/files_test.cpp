@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/services/system.h"
@@ -154,6 +156,35 @@ TEST_F(Files, LogFilesAreThePlayersAloneAndOnlyFilesAreWritten) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "kept");
 }
 
+// A file past its bound is no file to open: it is told apart from the other things that lie
+// under a name, and the bound itself is allowed.
+TEST_F(Files, CheckRegularFileHoldsAFileToItsBound) {
+  const fs::path text = dir_ / "table.csv";
+  std::ofstream(text) << "1,0,0\n2,0,0\n";  // 12 bytes
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path link = dir_ / "link";
+  fs::create_symlink(text, link);
+  const struct {
+    fs::path path;
+    std::optional<std::uintmax_t> maxBytes;
+    plat::FileKind kind;
+    const char* what;
+  } cases[] = {
+      {text, std::nullopt, plat::FileKind::Regular, ""},
+      {text, 12, plat::FileKind::Regular, ""},
+      {text, 11, plat::FileKind::Other, "a file of 12 bytes, more than the 11 bytes it may hold"},
+      {fifo, 1 << 20, plat::FileKind::Other, "a FIFO"},
+      {link, 1 << 20, plat::FileKind::Other, "a symbolic link"},
+      {dir_ / "none", 0, plat::FileKind::Missing, ""},
+  };
+  for (const auto& c : cases) {
+    std::string what;
+    EXPECT_EQ(plat::CheckRegularFile(c.path.string(), &what, c.maxBytes), c.kind) << c.path;
+    EXPECT_EQ(what, c.what) << c.path;
+  }
+}
+
 TEST_F(Files, KeepAsideMovesTheNameNeverWhatItPointsAt) {
   const fs::path target = dir_ / "target";
   std::ofstream(target) << "kept";
@@ -171,6 +202,34 @@ TEST_F(Files, KeepAsideMovesTheNameNeverWhatItPointsAt) {
   EXPECT_NE(second, first);
   std::string error;
   EXPECT_TRUE(plat::KeepAside((dir_ / "none").string(), &error).empty());
+  EXPECT_NE(error.find("cannot move aside"), std::string::npos);
+}
+
+// A damaged store goes aside with whatever journals lie beside it, so the fresh store under the
+// old name replays nothing of the old one's; the journals that are missing are no failure.
+TEST_F(Files, KeepStoreAsideTakesTheJournalsAlong) {
+  const struct {
+    std::vector<std::string> companions;
+  } cases[] = {{{}}, {{"-wal", "-shm"}}, {{"-journal"}}, {{"-wal", "-shm", "-journal"}}};
+  for (const auto& c : cases) {
+    const std::string store = (dir_ / "chess.db").string();
+    std::ofstream(store) << "damaged";
+    for (const std::string& suffix : c.companions) std::ofstream(store + suffix) << suffix;
+    std::string error;
+    const std::string aside = plat::KeepStoreAside(store, &error);
+    ASSERT_FALSE(aside.empty()) << error;
+    EXPECT_TRUE(fs::is_regular_file(aside));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      EXPECT_FALSE(fs::exists(store + suffix)) << suffix;
+    for (const std::string& suffix : c.companions) {
+      std::ifstream in(aside + suffix);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), suffix);
+    }
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  std::string error;
+  EXPECT_TRUE(plat::KeepStoreAside((dir_ / "none.db").string(), &error).empty());
   EXPECT_NE(error.find("cannot move aside"), std::string::npos);
 }
 
