@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,34 +15,13 @@
 #include "data/game_archive.h"
 #include "engine/notation.h"
 #include "platform/services/system.h"
+#include "tests/modes/record_games.h"
 #include "tests/table_common/program_run.h"
 
 namespace background_program_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The moves of the first master game of the record table from the opening with at least `plies`
-// moves, cut to that length, as move text.
-std::string MasterGame(int plies) {
-  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
-  const nlohmann::json doc = nlohmann::json::parse(in);
-  for (const auto& r : doc["RECORDS"]) {
-    const auto& cid = r["c_id"];
-    const int c = cid.is_string() ? std::atoi(cid.get<std::string>().c_str()) : cid.get<int>();
-    const std::string steps = r["step"].get<std::string>();
-    if (c != 4330 || r["qiju"].get<std::string>().rfind("rnbakabnr/9/1c5c1", 0) != 0 ||
-        steps.size() < 4 * static_cast<size_t>(plies))
-      continue;
-    std::string out;
-    for (int i = 0; i < plies; ++i) {
-      if (!out.empty()) out += " ";
-      out += xq::notation::MoveToText(xq::notation::IccsToMove(steps.substr(4 * i, 4)));
-    }
-    return out;
-  }
-  return "";
-}
 
 // From the menu, a game with Red against the computer, one move and its answer, and back home;
 // then long enough in the menu for the review to finish.
@@ -75,7 +53,8 @@ TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
     // a frame), so it is in the middle of this game when the table comes, and a review that went
     // on there would still be searching when the computer thinks; short enough to stay quick
     // under the sanitizers.
-    game.moves = MasterGame(40);
+    game.moves = record_games::FirstGameOf(40, record_games::kMasterCategory, "rnbakabnr/9/1c5c1")
+                     .MovesText();
     ASSERT_FALSE(game.moves.empty());
     data::NamePlayers(game, 2, -1);
     ASSERT_TRUE(archive.Add(game));
