@@ -17,11 +17,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/modes/master_games.h"
 #include "data/game_archive.h"
 #include "engine/facade.h"
 #include "modes/background_review.h"
@@ -37,31 +37,9 @@
 
 namespace {
 
+using master_games::CpuSeconds;
+using master_games::GameOf;
 using plat::GameObject;
-
-// The first master game of the record table of at least `plies` moves, cut to that length.
-review::ReviewGame GameOf(int plies) {
-  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
-  const nlohmann::json doc = nlohmann::json::parse(in);
-  for (const auto& r : doc["RECORDS"]) {
-    const auto& cid = r["c_id"];
-    const int c = cid.is_string() ? std::atoi(cid.get<std::string>().c_str()) : cid.get<int>();
-    if (c != 4330) continue;
-    auto g =
-        review::ReviewGame::FromIccs(r["qiju"].get<std::string>(), r["step"].get<std::string>());
-    if (g && g->Plies() >= plies) {
-      g->moves.resize(static_cast<size_t>(plies));
-      return *g;
-    }
-  }
-  return {};
-}
-
-double Cpu(clockid_t which) {
-  timespec ts{};
-  clock_gettime(which, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // A data folder with one kept game not reviewed yet, a real-clock program world with the menu's
 // name on an empty scene and the table's scene, and (with `background`) the background review.
@@ -98,10 +76,10 @@ class World {
   }
   // One frame of the window's 60 a second; the main thread's CPU it took.
   double Frame() {
-    const double t0 = Cpu(CLOCK_THREAD_CPUTIME_ID);
+    const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const auto w0 = std::chrono::steady_clock::now();
     app.Frame();
-    const double dt = Cpu(CLOCK_THREAD_CPUTIME_ID) - t0;
+    const double dt = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
     // The frame's own wall time too: a synced write waits without using the CPU.
     lastWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     std::this_thread::sleep_for(std::chrono::microseconds(16667));
@@ -126,7 +104,7 @@ void BackgroundReview100(benchmark::State& state) {
     world.Load("Scenes/MenuScene");
     while (!world.bg->Searching()) world.Frame();  // the menu settles first
     const auto wall0 = std::chrono::steady_clock::now();
-    const double cpu0 = Cpu(CLOCK_PROCESS_CPUTIME_ID);
+    const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     double frameCpu = 0, worst = 0, worstWall = 0;
     int frames = 0;
     while (world.bg->GamesReviewed() == 0 && frames < 60 * 120) {
@@ -140,7 +118,7 @@ void BackgroundReview100(benchmark::State& state) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     state.counters["positions"] = world.bg->PositionsScored();
     state.counters["wall_s"] = wall;
-    state.counters["cpu_s"] = Cpu(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    state.counters["cpu_s"] = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     state.counters["frame_cpu_us"] = 1e6 * frameCpu / std::max(frames, 1);
     state.counters["worst_frame_cpu_us"] = 1e6 * worst;
     state.counters["worst_frame_wall_us"] = 1e6 * worstWall;

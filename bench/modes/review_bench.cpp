@@ -22,11 +22,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/modes/master_games.h"
 #include "data/game_archive.h"
 #include "engine/search.h"
 #include "modes/review_analysis.h"
@@ -41,41 +41,10 @@
 
 namespace {
 
-struct Master {
-  std::string name, fen, steps;
-};
-
-std::vector<Master> MasterGames() {
-  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
-  const nlohmann::json doc = nlohmann::json::parse(in);
-  std::vector<Master> out;
-  for (const auto& r : doc["RECORDS"]) {
-    const auto& cid = r["c_id"];
-    const int c = cid.is_string() ? std::atoi(cid.get<std::string>().c_str()) : cid.get<int>();
-    if (c != 4330) continue;
-    out.push_back(
-        {r["name"].get<std::string>(), r["qiju"].get<std::string>(), r["step"].get<std::string>()});
-  }
-  return out;
-}
-
-// The first master game of at least `plies` moves, cut to that length.
-review::ReviewGame GameOf(int plies) {
-  for (const Master& m : MasterGames()) {
-    auto g = review::ReviewGame::FromIccs(m.fen, m.steps);
-    if (g && g->Plies() >= plies) {
-      g->moves.resize(static_cast<size_t>(plies));
-      return *g;
-    }
-  }
-  return {};
-}
-
-double CpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using master_games::CpuSeconds;
+using master_games::GameOf;
+using master_games::Master;
+using master_games::MasterGames;
 
 void ReviewGame100(benchmark::State& state) {
   const review::ReviewGame game = GameOf(100);

@@ -19,65 +19,41 @@
 #include <thread>
 #include <vector>
 
+#include "tests/table_common/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using program_run::ReadAll;
 
 class DataFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("xq_datafolder_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = program_run::CaseFolder("xq_datafolder");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     data_ = dir_ / "data";
     script_ = dir_ / "quick.script";
     std::ofstream(script_) << "wait 1\n";
+    // The children it starts draw and play nothing.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   // Starts the program headless on the data folder with `args`; its terminal output goes to
   // `out`. The child's umask is `mask`.
-  pid_t Start(const std::vector<std::string>& args, const fs::path& out, mode_t mask = 022) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    ::umask(mask);
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<std::string> all = {XQ_PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(XQ_PROGRAM, argv.data());
-    _exit(127);
+  static pid_t Start(const std::vector<std::string>& args, const fs::path& out, mode_t mask = 022) {
+    return program_run::Start(XQ_PROGRAM, args, out, mask);
   }
-  static int Wait(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  static int Wait(pid_t pid) { return program_run::Wait(pid); }
   // A whole run: its exit status, and its output in `output`.
   int Run(const std::vector<std::string>& args, std::string* output = nullptr, mode_t mask = 022) {
-    const fs::path out = dir_ / "run.out";
-    const int status = Wait(Start(args, out, mask));
-    if (output) *output = ReadAll(out);
-    return status;
+    return program_run::Run(XQ_PROGRAM, args, dir_ / "run.out", output, mask);
   }
   std::vector<std::string> Headless(const fs::path& script) const {
-    return {"--headless",   "--script", script.string(),   "--data-dir",
-            data_.string(), "--scene",  "Scenes/MenuScene"};
+    return program_run::ScriptArgs(script, data_, "Scenes/MenuScene", /*verbose=*/false);
   }
 
   // Every entry of the data folder with its size, modification time and mode.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/content/puzzle_certificates.h"
 #include "tools/content/checks.h"
 #include "tools/content/rating.h"
 
@@ -111,16 +112,7 @@ TEST(PuzzleRating, SpearmanTakesTiesAtTheirMeanRank) {
 TEST(PuzzleRating, ShippedStarsComeFromTheCertificates) {
   std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/tablefen2.json");
   const nlohmann::json rows = nlohmann::json::parse(in).at("RECORDS");
-  std::map<int, std::string> certs;
-  std::ifstream certFile(std::string(XQ_SOURCE_DIR) + "/tests/content/puzzle_certificates.tsv");
-  for (std::string line; std::getline(certFile, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream f(line);
-    int id = 0, mate = 0, fewest = 0;
-    std::string method, moves;
-    f >> id >> mate >> fewest >> method >> moves;
-    certs[id] = moves;
-  }
+  std::map<int, puzzle_certificates::Certificate> certs = puzzle_certificates::Certificates();
   std::vector<double> stars, index;
   content::MateProver prover(18);
   for (const nlohmann::json& row : rows) {
@@ -133,7 +125,8 @@ TEST(PuzzleRating, ShippedStarsComeFromTheCertificates) {
     index.push_back(id);
     if (id > 40) continue;
     content::PuzzleRating r;
-    ASSERT_TRUE(content::RatePuzzle(row.at("fen").get<std::string>(), certs[id], 200000, prover, r))
+    ASSERT_TRUE(
+        content::RatePuzzle(row.at("fen").get<std::string>(), certs[id].moves, 200000, prover, r))
         << id;
     EXPECT_EQ(r.stars, s) << "puzzle " << id;
   }

@@ -13,6 +13,7 @@
 
 #include "engine/notation.h"
 #include "engine/position.h"
+#include "tests/content/puzzle_certificates.h"
 #include "tools/content/checks.h"
 #include "tools/content/prover.h"
 
@@ -36,28 +37,8 @@ const nlohmann::json& Records() {
   return table;
 }
 
-struct Certificate {
-  int mateMoves = 0;
-  int fewest = 0;  // every shorter mate shown impossible
-  std::string method, moves;
-};
-
-// id → the recorded proof.
-std::map<int, Certificate> Certificates() {
-  std::map<int, Certificate> out;
-  std::ifstream in(std::string(XQ_SOURCE_DIR) + "/tests/content/puzzle_certificates.tsv");
-  EXPECT_TRUE(in);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    int id = 0;
-    Certificate c;
-    fields >> id >> c.mateMoves >> c.fewest >> c.method >> c.moves;
-    out[id] = c;
-  }
-  return out;
-}
+using puzzle_certificates::Certificate;
+using puzzle_certificates::Certificates;
 
 // The move strip drops punctuation and then every character that is not an ASCII letter or
 // digit, a character from U+4E00 to U+9FA5 or white space: a name must be made of the kept

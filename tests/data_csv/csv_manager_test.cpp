@@ -27,6 +27,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 #include "platform/services/system.h"
+#include "tests/platform_services/file_modes.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(CsvTable, WhatIsNoTableIsSetAsideAndDecryptedAgain) {
        [](const fs::path& p) { WriteBytes(p, std::string(2 << 20, 'x')); }},
   };
   const std::string plain = ReadBytes(kPlainTable);
-  const mode_t oldMask = ::umask(0);
+  const file_modes::ScopedUmask everyone(0);  // put back however the case ends
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dataDir());
@@ -178,7 +179,6 @@ TEST_F(CsvTable, WhatIsNoTableIsSetAsideAndDecryptedAgain) {
     }
     Stop();
   }
-  ::umask(oldMask);
   EXPECT_EQ(fs::file_size(secret), 3u << 20);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 #include "platform/services/system.h"
+#include "tests/platform_services/file_modes.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST_F(RecordsDatabase, WhatIsNoFileOrTooLargeInPlaceOfTheCopyIsSetAsideAndCopie
          fs::resize_file(p, 6ull << 30);
        }},
   };
-  const mode_t oldMask = ::umask(0);
+  const file_modes::ScopedUmask everyone(0);  // put back however the case ends
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dataDir());
@@ -214,7 +215,6 @@ TEST_F(RecordsDatabase, WhatIsNoFileOrTooLargeInPlaceOfTheCopyIsSetAsideAndCopie
     EXPECT_NE(db->connection, nullptr);
     Stop();
   }
-  ::umask(oldMask);
 }
 
 // A copy another process holds locked cannot be checked now; that says nothing about the file,

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/game_archive.h"
 #include "platform/base/log.h"
+#include "tests/platform_services/file_modes.h"
 
 namespace {
 
@@ -26,10 +28,10 @@ class GamesFile : public testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     path_ = (folder_ / data::GameArchive::kFileName).string();
-    oldMask_ = ::umask(0);
+    umask_.emplace(0);
   }
   void TearDown() override {
-    ::umask(oldMask_);
+    umask_.reset();
     fs::remove_all(folder_);
   }
   static data::ArchivedGame Game() {
@@ -42,10 +44,7 @@ class GamesFile : public testing::Test {
     g.moves = "h2e2";
     return g;
   }
-  static mode_t ModeOf(const std::string& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
-  }
+  static mode_t ModeOf(const std::string& p) { return file_modes::ModeOf(p); }
   size_t Aside() const {
     size_t n = 0;
     for (const auto& e : fs::directory_iterator(folder_)) {
@@ -58,7 +57,7 @@ class GamesFile : public testing::Test {
 
   fs::path folder_;
   std::string path_;
-  mode_t oldMask_ = 0;
+  std::optional<file_modes::ScopedUmask> umask_;
 };
 
 TEST_F(GamesFile, WhatIsNoTableFileIsSetAsideUnreadAndTheTableMadeAgain) {

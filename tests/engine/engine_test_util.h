@@ -1,4 +1,4 @@
-// Small helpers shared by the engine tests: fresh engines, squares and moves in the
+// Small helpers shared by the engine tests: fresh engines, squares, moves and move lists in the
 // coordinates of the command-line engine ("h3e3": file a-i from Red's left, rank 1-10 from
 // Red's side).
 #pragma once
@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/notation.h"
 #include "engine/position.h"
@@ -47,6 +48,21 @@ inline void Play(Chalgorithm& engine, std::string_view moves) {
   while (in >> mv) {
     ASSERT_TRUE(engine.MakeMove(Mv(mv))) << "refused " << mv << " in " << engine.ToFEN();
   }
+}
+
+// "h3e3 h10g8" -> {"h3e3", "h10g8"}: the blank-separated moves of a text.
+inline std::vector<std::string> Split(const std::string& moves) {
+  std::istringstream in(moves);
+  std::vector<std::string> out;
+  for (std::string mv; in >> mv;) out.push_back(mv);
+  return out;
+}
+
+// `cycle` written `times` times over, each time followed by a blank.
+inline std::string Repeat(const std::string& cycle, int times) {
+  std::string out;
+  for (int i = 0; i < times; i++) out += cycle + " ";
+  return out;
 }
 
 // Everything MakeMove and UndoMakeMove may touch.

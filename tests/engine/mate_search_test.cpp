@@ -2,11 +2,13 @@
 // left as found, the two treatments of repetition, and agreement with the puzzle certificates
 // (proofs made by the content tool's own provers).
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "engine/mate_search.h"
 #include "engine_test_util.h"
+#include "tests/content/puzzle_certificates.h"
 
 namespace xq {
 namespace {
@@ -74,9 +76,9 @@ TEST(MateSearch, MateAgainstTheSideToMove) {
 // Every shipped puzzle of at most four moves whose certificate shows its mate is the shortest:
 // the search finds a mate of exactly that length.
 TEST(MateSearch, AgreesWithThePuzzleCertificates) {
-  std::ifstream certs(std::string(XQ_SOURCE_DIR) + "/tests/content/puzzle_certificates.tsv");
+  const std::map<int, puzzle_certificates::Certificate> certs = puzzle_certificates::Certificates();
   std::ifstream table(std::string(XQ_ASSET_DIR) + "/datajson/tablefen2.json");
-  ASSERT_TRUE(certs && table);
+  ASSERT_TRUE(!certs.empty() && table);
   std::vector<std::string> fens;
   for (std::string line; std::getline(table, line);) {
     const size_t at = line.find("\"fen\":\"");
@@ -84,12 +86,9 @@ TEST(MateSearch, AgreesWithThePuzzleCertificates) {
       fens.push_back(line.substr(at + 7, line.find('"', at + 7) - at - 7));
   }
   int checked = 0;
-  for (std::string line; std::getline(certs, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream f(line);
-    int id = 0, mate = 0, fewest = 0;
-    f >> id >> mate >> fewest;
-    if (mate > 4 || fewest != mate) continue;
+  for (const auto& [id, cert] : certs) {
+    const int mate = cert.mateMoves;
+    if (mate > 4 || cert.fewest != mate) continue;
     ASSERT_LE(static_cast<size_t>(id), fens.size());
     auto e = NewEngine(fens[static_cast<size_t>(id) - 1]);
     const MateReach r = ForcedMate(*e, mate, 20000000, Repetition::Ignored);

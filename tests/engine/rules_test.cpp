@@ -14,20 +14,9 @@ namespace {
 using test::Mv;
 using test::NewEngine;
 using test::Play;
+using test::Repeat;
+using test::Split;
 using test::Sq;
-
-std::vector<std::string> Split(const std::string& moves) {
-  std::istringstream in(moves);
-  std::vector<std::string> out;
-  for (std::string mv; in >> mv;) out.push_back(mv);
-  return out;
-}
-
-std::string Repeat(const std::string& cycle, int times) {
-  std::string out;
-  for (int i = 0; i < times; i++) out += cycle + " ";
-  return out;
-}
 
 // Kings walking to and fro, no checks.
 constexpr const char* kKings = "3k5/9/9/9/9/9/9/9/9/5K3 w";

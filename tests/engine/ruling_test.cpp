@@ -15,20 +15,9 @@ namespace {
 
 using test::Mv;
 using test::NewEngine;
+using test::Repeat;
+using test::Split;
 using test::Sq;
-
-std::vector<std::string> Split(const std::string& moves) {
-  std::istringstream in(moves);
-  std::vector<std::string> out;
-  for (std::string mv; in >> mv;) out.push_back(mv);
-  return out;
-}
-
-std::string Repeat(const std::string& cycle, int times) {
-  std::string out;
-  for (int i = 0; i < times; i++) out += cycle + " ";
-  return out;
-}
 
 std::string CycleText(const PerpetualRuling& r) {
   std::string out;

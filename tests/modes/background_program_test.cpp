@@ -4,12 +4,10 @@
 // the review stopped before the table's scene and never searching while the computer thinks, and
 // going on with the same game once the player is back in the menu, to its end.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,33 +15,13 @@
 #include "data/game_archive.h"
 #include "engine/notation.h"
 #include "platform/services/system.h"
+#include "tests/modes/record_games.h"
+#include "tests/table_common/program_run.h"
 
 namespace background_program_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The moves of the first master game of the record table from the opening with at least `plies`
-// moves, cut to that length, as move text.
-std::string MasterGame(int plies) {
-  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
-  const nlohmann::json doc = nlohmann::json::parse(in);
-  for (const auto& r : doc["RECORDS"]) {
-    const auto& cid = r["c_id"];
-    const int c = cid.is_string() ? std::atoi(cid.get<std::string>().c_str()) : cid.get<int>();
-    const std::string steps = r["step"].get<std::string>();
-    if (c != 4330 || r["qiju"].get<std::string>().rfind("rnbakabnr/9/1c5c1", 0) != 0 ||
-        steps.size() < 4 * static_cast<size_t>(plies))
-      continue;
-    std::string out;
-    for (int i = 0; i < plies; ++i) {
-      if (!out.empty()) out += " ";
-      out += xq::notation::MoveToText(xq::notation::IccsToMove(steps.substr(4 * i, 4)));
-    }
-    return out;
-  }
-  return "";
-}
 
 // From the menu, a game with Red against the computer, one move and its answer, and back home;
 // then long enough in the menu for the review to finish.
@@ -65,10 +43,8 @@ wait 30
 )";
 
 TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
-  const fs::path folder =
-      fs::path(testing::TempDir()) / ("xq_background_" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data");
+  const fs::path folder = program_run::CaseFolder("xq_background");
+  program_run::FreshDataFolder(folder);
   {
     data::GameArchive archive((folder / "data" / data::GameArchive::kFileName).string());
     data::ArchivedGame game;
@@ -77,23 +53,19 @@ TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
     // a frame), so it is in the middle of this game when the table comes, and a review that went
     // on there would still be searching when the computer thinks; short enough to stay quick
     // under the sanitizers.
-    game.moves = MasterGame(40);
+    game.moves = record_games::FirstGameOf(40, record_games::kMasterCategory, "rnbakabnr/9/1c5c1")
+                     .MovesText();
     ASSERT_FALSE(game.moves.empty());
     data::NamePlayers(game, 2, -1);
     ASSERT_TRUE(archive.Add(game));
   }
   std::ofstream(folder / "run.script") << kScript;
-  const std::string command = std::string(XQ_GAME_BINARY) + " --headless --verbose --script " +
-                              (folder / "run.script").string() + " --data-dir " +
-                              (folder / "data").string() + " --scene Scenes/MenuScene 2>&1";
   std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int status = program_run::Run(
+      XQ_GAME_BINARY, program_run::ScriptArgs(folder / "run.script", folder / "data"),
+      folder / "run.out", &out);
   // The log is read even when a line failed: it says more than the failed line.
-  EXPECT_EQ(pclose(pipe), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+  EXPECT_EQ(status, 0) << program_run::Tail(out);
   fs::remove_all(folder);
 
   // The log, line by line: the review's search runs from "开始"/"继续" to "暂停"/"完成"; the
@@ -136,22 +108,16 @@ TEST(BackgroundProgram, NeverSearchesWhileTheComputerThinksAndGoesOnAfter) {
 // A damaged reviews.db is put aside when the menu opens it, and the player is told at once by the
 // game's tip toast, as for a damaged profile.
 TEST(BackgroundProgram, ADamagedReviewFileIsPutAsideAndThePlayerTold) {
-  const fs::path folder =
-      fs::path(testing::TempDir()) / ("xq_background_damaged_" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data");
+  const fs::path folder = program_run::CaseFolder("xq_background");
+  program_run::FreshDataFolder(folder);
   std::ofstream(folder / "data" / "reviews.db", std::ios::binary) << std::string(8192, '\x5a');
   std::ofstream(folder / "run.script") << "wait 0.2\ndump Canvas\n";
-  const std::string command = std::string(XQ_GAME_BINARY) + " --headless --verbose --script " +
-                              (folder / "run.script").string() + " --data-dir " +
-                              (folder / "data").string() + " --scene Scenes/MenuScene 2>&1";
   std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  ASSERT_EQ(pclose(pipe), 0) << out;
+  ASSERT_EQ(program_run::Run(XQ_GAME_BINARY,
+                             program_run::ScriptArgs(folder / "run.script", folder / "data"),
+                             folder / "run.out", &out),
+            0)
+      << out;
   EXPECT_NE(out.find("PREFS: told the player: 错题本已损坏，已重新开始"), std::string::npos) << out;
   EXPECT_NE(out.find("text=\"错题本已损坏，已重新开始\""), std::string::npos)
       << "the tip on screen";

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "platform/services/prefs.h"
 #include "platform/services/system.h"
 #include "profile/define_data.h"
+#include "tests/modes/record_games.h"
 #include "ui/review_hook.h"
 
 namespace mistake_deck_test {
@@ -43,25 +43,6 @@ constexpr const char* kChariotMoves = "e4e5 i10h10 a1a7 c8a7 e1e2";
 // Red mates with the rook to f6 and plays it to i7 instead; Black mates in one.
 constexpr const char* kMateFen = "5kb2/4P4/4P4/9/8R/8R/7CC/9/2pr1p2c/4K4 w";
 constexpr const char* kMateMoves = "i6i7 f2f1";
-
-// The first master game of the record table with at least `plies` moves, cut to that length, as
-// move text.
-std::string MasterGame(int plies) {
-  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
-  const nlohmann::json doc = nlohmann::json::parse(in);
-  for (const auto& r : doc["RECORDS"]) {
-    const auto& cid = r["c_id"];
-    const int c = cid.is_string() ? std::atoi(cid.get<std::string>().c_str()) : cid.get<int>();
-    if (c != 4330) continue;
-    auto g =
-        review::ReviewGame::FromIccs(r["qiju"].get<std::string>(), r["step"].get<std::string>());
-    if (g && g->Plies() >= plies && g->startFen.find("rnbakabnr/9/1c5c1") == 0) {
-      g->moves.resize(static_cast<size_t>(plies));
-      return g->MovesText();
-    }
-  }
-  return "";
-}
 
 // 2027-01-04 12:00 local time: far from midnight, so a day later is the next calendar day.
 int64_t Noon() {
@@ -369,7 +350,8 @@ TEST_F(BackgroundTest, AKeptGameIsReviewedInTheMenuOnceAndNeverBesideTheTable) {
 
 TEST_F(BackgroundTest, AGameSceneStopsItInTheMiddleAndTheMenuResumesIt) {
   // A master game's first moves.
-  const std::string moves = MasterGame(24);
+  const std::string moves =
+      record_games::FirstGameOf(24, record_games::kMasterCategory, "rnbakabnr/9/1c5c1").MovesText();
   const data::ArchivedGame kept = Keep("", moves, 0);
   auto game = review::ReviewGame::FromText("", moves);
   ASSERT_TRUE(game) << "the moves are legal";

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,7 @@
 #include "platform/services/system.h"
 #include "profile/define_data.h"
 #include "table/game_end.h"
+#include "tests/modes/record_games.h"
 #include "ui/review_hook.h"
 
 namespace review_screen_test {
@@ -332,26 +332,12 @@ std::string ReadAll(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A master game of the record table, cut to `plies` moves.
-review::ReviewGame MasterGame(int plies) {
-  std::ifstream in(std::string(XQ_ASSET_DIR) + "/datajson/chess_score.json");
-  const nlohmann::json doc = nlohmann::json::parse(in);
-  for (const auto& r : doc["RECORDS"]) {
-    auto g =
-        review::ReviewGame::FromIccs(r["qiju"].get<std::string>(), r["step"].get<std::string>());
-    if (g && g->Plies() >= plies) {
-      g->moves.resize(static_cast<size_t>(plies));
-      return *g;
-    }
-  }
-  return {};
-}
-
 // A 93-move game walked as a player would: the list scrolls by wheel and by drag (neither moves
 // the board), a tap on a move or on the curve goes there, and the list brings the move shown
 // into view.
 TEST_F(ReviewScreenTest, TheMoveListScrollsAndTheCurveAndTheMovesAreTapped) {
-  const review::ReviewGame game = MasterGame(93);
+  // The record table's first game of 93 moves, of any category.
+  const review::ReviewGame game = record_games::FirstGameOf(93, record_games::kAnyCategory);
   ASSERT_EQ(game.Plies(), 93);
   Open({game.Fen(), game.MovesText(), "长局"});
   ToggleOff();

@@ -18,15 +18,13 @@
 
 #include "platform/base/log.h"
 #include "platform/services/system.h"
+#include "tests/platform_services/file_modes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-mode_t ModeOf(const fs::path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
-}
+using file_modes::ModeOf;
 
 class Files : public ::testing::Test {
  protected:
@@ -36,16 +34,16 @@ class Files : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    oldMask_ = ::umask(0);  // as permissive as a umask gets
+    umask_.emplace(0);  // as permissive as a umask gets
   }
   void TearDown() override {
-    ::umask(oldMask_);
+    umask_.reset();
     plat::ReleaseDataFolderLocks();
     plat::SetDataFolder("");
     fs::remove_all(dir_);
   }
   fs::path dir_;
-  mode_t oldMask_ = 0;
+  std::optional<file_modes::ScopedUmask> umask_;
 };
 
 TEST_F(Files, ReaderTakesOnlyRegularFilesWithinTheirBound) {

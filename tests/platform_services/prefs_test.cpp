@@ -20,6 +20,7 @@
 
 #include "platform/base/log.h"
 #include "platform/services/system.h"
+#include "tests/platform_services/file_modes.h"
 
 namespace {
 
@@ -509,20 +510,8 @@ TEST_F(Prefs, EmptyFileIsAFreshStoreNotADamagedOne) {
   EXPECT_TRUE(store.Save());
 }
 
-// The umask of one test, put back after it.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-
- private:
-  mode_t old_;
-};
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
-}
+using file_modes::ModeOf;
+using file_modes::ScopedUmask;
 
 // Another user of the machine reads none of it: the profile holds the birth date.
 TEST_F(Prefs, StoreFilesAreThePlayersAloneWhateverTheUmask) {

@@ -2,15 +2,14 @@
 // `xiangqi` process that ends a moment after the game is decided (before any result panel), and
 // the next start of the program finds the game in its games table and lists it in the review.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "data/game_archive.h"
+#include "tests/table_common/program_run.h"
 
 namespace program_test {
 namespace {
@@ -30,18 +29,13 @@ expect-active renshu 1
 class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::path(testing::TempDir()) /
-              ("xq_program_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    folder_ = program_run::CaseFolder("xq_program");
     Fresh();
   }
   void TearDown() override { fs::remove_all(folder_); }
 
   // An empty data folder, as a new player's.
-  void Fresh() {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "data");
-  }
+  void Fresh() { program_run::FreshDataFolder(folder_); }
 
   // Runs the program on the data folder with `script`, from `scene`; its output (the log with
   // --verbose). The exit status must be 0 (every line of the script passed) unless the caller
@@ -50,23 +44,14 @@ class ProgramTest : public testing::Test {
                   int* statusOut = nullptr) {
     const fs::path file = folder_ / "run.script";
     std::ofstream(file) << script;
-    const std::string command = std::string(XQ_GAME_BINARY) + " --headless --verbose --script " +
-                                file.string() + " --data-dir " + (folder_ / "data").string() +
-                                " --scene " + scene + " 2>&1";
     std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-      ADD_FAILURE() << "cannot run " << command;
-      return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    const int status = pclose(pipe);
+    const int status =
+        program_run::Run(XQ_GAME_BINARY, program_run::ScriptArgs(file, folder_ / "data", scene),
+                         folder_ / "run.out", &out);
     if (statusOut) {
       *statusOut = status;
     } else {
-      EXPECT_EQ(status, 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+      EXPECT_EQ(status, 0) << program_run::Tail(out);
     }
     return out;
   }

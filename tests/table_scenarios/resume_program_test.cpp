@@ -2,7 +2,6 @@
 // driver is killed with SIGKILL at a random moment of a game, and the next start offers the game
 // back exactly as the killed program last showed it; a ranked game killed is booked as a loss
 // once, at the next start.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,11 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +19,7 @@
 #include "data/game_archive.h"
 #include "data/unfinished_game.h"
 #include "platform/services/prefs.h"
+#include "tests/table_common/program_run.h"
 
 namespace resume_program_test {
 namespace {
@@ -79,51 +77,26 @@ void SplitSaved(const std::string& line, std::string& moves, std::string& fen) {
 class ResumeProgramTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::path(testing::TempDir()) /
-              ("xq_resume_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    folder_ = program_run::CaseFolder("xq_resume");
     Fresh();
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  void Fresh() {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "data");
-  }
-  std::string DataDir() const { return (folder_ / "data").string(); }
+  void Fresh() { program_run::FreshDataFolder(folder_); }
 
   // Starts the program on the data folder with script (from the menu); its output goes to a file.
   pid_t Start(const std::string& script) {
     std::ofstream(folder_ / "run.script") << script;
-    const std::string out = (folder_ / "run.out").string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      const std::string scriptFile = (folder_ / "run.script").string();
-      const std::string data = DataDir();
-      execl(XQ_GAME_BINARY, XQ_GAME_BINARY, "--headless", "--verbose", "--script",
-            scriptFile.c_str(), "--data-dir", data.c_str(), "--scene", "Scenes/MenuScene",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    return pid;
+    return program_run::Start(XQ_GAME_BINARY,
+                              program_run::ScriptArgs(folder_ / "run.script", folder_ / "data"),
+                              folder_ / "run.out");
   }
-  std::string Output() const {
-    std::ifstream in(folder_ / "run.out");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Output() const { return program_run::ReadAll(folder_ / "run.out"); }
   // Runs script to its end; the output. Every line of the script must pass.
   std::string Run(const std::string& script) {
-    const pid_t pid = Start(script);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = program_run::Wait(Start(script));
     const std::string out = Output();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+    EXPECT_EQ(status, 0) << program_run::Tail(out);
     return out;
   }
   // Runs script and kills the program with SIGKILL after `after`; its output up to then.
@@ -131,8 +104,7 @@ class ResumeProgramTest : public testing::Test {
     const pid_t pid = Start(script);
     std::this_thread::sleep_for(after);
     kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    program_run::Wait(pid);
     return Output();
   }
 
