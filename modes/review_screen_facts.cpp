@@ -11,14 +11,13 @@ using namespace parts;
 
 constexpr int kComputer = 1, kTwoPlayers = 2, kRanked = 5, kMatched = 6;
 
-// "2027-01-04 10:00:00" as a PGN date, "2027.01.04".
+}  // namespace
+
 std::string PgnDate(const std::string& playedAt) {
   std::string date = playedAt.substr(0, 10);
   std::replace(date.begin(), date.end(), '-', '.');
   return date;
 }
-
-}  // namespace
 
 ReviewFacts FactsOfArchived(const data::ArchivedGame& game) {
   ReviewFacts facts;

@@ -247,10 +247,7 @@ std::string ReviewScreen::writeExport(const std::string& base, std::string* why)
   // The one place the exported file's tags are made, from the facts gathered when the game was
   // opened (result, players, event, date); a game that names no date is dated today.
   GameTags header = TagsOf(facts_, game.title);
-  if (header.date.empty()) {
-    header.date = data::ArchiveTimeNow().substr(0, 10);
-    std::replace(header.date.begin(), header.date.end(), '-', '.');
-  }
+  if (header.date.empty()) header.date = PgnDate(data::ArchiveTimeNow());
   std::vector<int> values;
   std::vector<std::string> marks;
   if (runner_.Finished()) {
