@@ -9,6 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
 #include "platform/time/time_system.h"
+#include "profile/define_types.h"
 #include "table/game_pad.h"
 #include "ui/review_hook.h"
 
@@ -16,7 +17,8 @@ namespace review {
 namespace {
 
 constexpr const char* kMenuScene = "Scenes/MenuScene";
-constexpr int kModeRecord = 4;  // a replayed record is not the player's game
+// A replayed record is not the player's game.
+constexpr int kModeRecord = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_QiPu);
 constexpr int kLookupPage = 50;
 
 // Made in every scene: its end, at the start of the scene's teardown and before the next scene
