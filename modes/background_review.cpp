@@ -125,16 +125,11 @@ bool BackgroundReview::nextGame() {
 }
 
 void BackgroundReview::finished() {
-  int cards = 0;
-  const bool kept = KeepReview(game_, runner_, DeckToday(), &cards);
-  int mistakes = 0, blunders = 0;
-  for (int i = 0; i < runner_.Game().Plies(); ++i) {
-    const MoveMark mark = runner_.Verdict(i).mark;
-    mistakes += mark == MoveMark::Mistake ? 1 : 0;
-    blunders += mark == MoveMark::Blunder ? 1 : 0;
-  }
-  plat::Log("后台复盘: 完成 " + std::to_string(game_.id) + " 失误 " + std::to_string(mistakes) +
-            " 败着 " + std::to_string(blunders) + " 错题 " + std::to_string(cards));
+  KeptCounts counts;
+  const bool kept = KeepReview(game_, runner_, DeckToday(), &counts);
+  plat::Log("后台复盘: 完成 " + std::to_string(game_.id) + " 失误 " +
+            std::to_string(counts.mistakes) + " 败着 " + std::to_string(counts.blunders) +
+            " 错题 " + std::to_string(counts.cards));
   // A game that could not be kept is not scored again and again this run.
   if (!kept) unreadable_.insert(game_.id);
   ++gamesReviewed_;
