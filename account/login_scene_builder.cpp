@@ -9,7 +9,6 @@
 #include "bridges/channel_sdk_manager.h"
 #include "data/json_manager.h"
 #include "data/localization_manager.h"
-#include "data/settings.h"
 #include "data/timer_tools.h"
 #include "menus/menu_scene_builder.h"
 #include "menus/policy_pages.h"

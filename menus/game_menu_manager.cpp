@@ -312,12 +312,17 @@ void GameMenuManager::FixedUpdate() {
         table_ui::L("dengjiString") + std::to_string(DefineData::GetPlayerLevel.Get());
 }
 
+bool GameMenuManager::RewardWaiting() {
+  JsonManager* json = JsonManager::Ins();
+  for (int row = 0; json && row < DefineData::PlayerMaxLevel; ++row)
+    if (json->GetLevelValue(row) == 1) return true;
+  return false;
+}
+
 void GameMenuManager::AddListenerReward() {
   plat::GameObject* seal = GameScealObj.get();
   if (!seal) return;
-  JsonManager* json = JsonManager::Ins();
-  for (int row = 0; json && row < DefineData::PlayerMaxLevel; ++row) {
-    if (json->GetLevelValue(row) != 1) continue;
+  if (RewardWaiting()) {
     if (!tween.IsActive()) {
       const float s = 1 + scaleAmount;
       tween = plat::DOScale(seal->transform(), plat::Vec3{s, s, 1}, duration)
@@ -399,12 +404,9 @@ void GameMenuManager::ShowTip(const std::string& text) {
 }
 
 void GameMenuManager::SealFun() {
-  JsonManager* json = JsonManager::Ins();
-  for (int row = 0; json && row < DefineData::PlayerMaxLevel; ++row) {
-    if (json->GetLevelValue(row) == 1) {
-      SettingBtnFun();
-      return;
-    }
+  if (RewardWaiting()) {
+    SettingBtnFun();
+    return;
   }
   ButtonSound();
   ShowTip(kNoRewardWaiting);

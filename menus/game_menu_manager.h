@@ -116,6 +116,8 @@ class GameMenuManager : public plat::Singleton_<GameMenuManager> {
   static constexpr int requiredClicks = 10;
 
  private:
+  // Whether a level reward waits to be taken (a row of the level table marked 1).
+  static bool RewardWaiting();
   void bindClick(plat::GameObject* go, void (GameMenuManager::*fn)());
   // What the buttons do (the rows of kButtons).
   void PlayAgainstComputer();

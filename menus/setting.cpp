@@ -1,14 +1,11 @@
 #include "menus/setting.h"
 
-#include "menus/policy_pages.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
 
 #include "data/json_manager.h"
-#include "data/settings.h"
 #include "menus/game_menu_manager.h"
 #include "menus/policy_pages.h"
 #include "menus/public_manager_fun.h"

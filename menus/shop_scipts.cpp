@@ -374,11 +374,15 @@ void ShopScipts::rewardedVideo(const AdSlot& slot, std::function<void()> reward,
       });
 }
 
-void ShopScipts::payment(const std::string& name) {
-  const std::string id = GetProductIdByBuyInput(name);
+int ShopScipts::PackGold(const std::string& name) {
   const std::vector<std::string> ids(DefineData::productId.begin(), DefineData::productId.end());
   const std::vector<int> golds(DefineData::Golds.begin(), DefineData::Golds.end());
-  const int gold = GetProductIdbyDiamond(ids, golds, id);
+  return GetProductIdbyDiamond(ids, golds, GetProductIdByBuyInput(name));
+}
+
+void ShopScipts::payment(const std::string& name) {
+  const std::string id = GetProductIdByBuyInput(name);
+  const int gold = PackGold(name);
   SDK::ChannelSDKManager* channel = SDK::ChannelSDKManager::Instance;
   if (gold < 0 || !channel) return;
   plat::Ref<ShopScipts> self(this);
@@ -395,9 +399,7 @@ void ShopScipts::payment(const std::string& name) {
 }
 
 void ShopScipts::trialPayment(const std::string& name) {
-  const std::vector<std::string> ids(DefineData::productId.begin(), DefineData::productId.end());
-  const std::vector<int> golds(DefineData::Golds.begin(), DefineData::Golds.end());
-  const int gold = GetProductIdbyDiamond(ids, golds, GetProductIdByBuyInput(name));
+  const int gold = PackGold(name);
   Tips* tips = TipsPrefab ? TipsPrefab->GetComponent<Tips>() : nullptr;
   if (gold < 0 || !tips) return;
   TipsPrefab->SetActive(true);

@@ -164,6 +164,8 @@ class ShopScipts : public plat::Singleton_<ShopScipts> {
   plat::Button* buyButton(size_t index) const;
   void tip(const std::string& text);
   void rewardedVideo(const AdSlot& slot, std::function<void()> reward, std::string tipText);
+  // The gold a pack button's product gives; -1 when the name is no pack's.
+  static int PackGold(const std::string& name);
   void payment(const std::string& name);
   // Where no payment exists (the desktop), a pack is a trial credit: the dialog says so, and
   // only its confirm button asks the channel for the gold.

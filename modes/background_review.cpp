@@ -9,6 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
 #include "platform/time/time_system.h"
+#include "profile/define_types.h"
 #include "table/game_pad.h"
 #include "ui/review_hook.h"
 
@@ -16,7 +17,8 @@ namespace review {
 namespace {
 
 constexpr const char* kMenuScene = "Scenes/MenuScene";
-constexpr int kModeRecord = 4;  // a replayed record is not the player's game
+// A replayed record is not the player's game.
+constexpr int kModeRecord = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_QiPu);
 constexpr int kLookupPage = 50;
 
 // Made in every scene: its end, at the start of the scene's teardown and before the next scene
@@ -123,16 +125,11 @@ bool BackgroundReview::nextGame() {
 }
 
 void BackgroundReview::finished() {
-  int cards = 0;
-  const bool kept = KeepReview(game_, runner_, DeckToday(), &cards);
-  int mistakes = 0, blunders = 0;
-  for (int i = 0; i < runner_.Game().Plies(); ++i) {
-    const MoveMark mark = runner_.Verdict(i).mark;
-    mistakes += mark == MoveMark::Mistake ? 1 : 0;
-    blunders += mark == MoveMark::Blunder ? 1 : 0;
-  }
-  plat::Log("后台复盘: 完成 " + std::to_string(game_.id) + " 失误 " + std::to_string(mistakes) +
-            " 败着 " + std::to_string(blunders) + " 错题 " + std::to_string(cards));
+  KeptCounts counts;
+  const bool kept = KeepReview(game_, runner_, DeckToday(), &counts);
+  plat::Log("后台复盘: 完成 " + std::to_string(game_.id) + " 失误 " +
+            std::to_string(counts.mistakes) + " 败着 " + std::to_string(counts.blunders) +
+            " 错题 " + std::to_string(counts.cards));
   // A game that could not be kept is not scored again and again this run.
   if (!kept) unreadable_.insert(game_.id);
   ++gamesReviewed_;

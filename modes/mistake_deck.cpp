@@ -76,7 +76,7 @@ std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game,
 }
 
 bool KeepReview(const data::ArchivedGame& game, const ReviewRunner& review, int64_t today,
-                int* cards) {
+                KeptCounts* counts) {
   const ReviewGame& moves = review.Game();
   if (game.id <= 0 || !review.Finished()) return false;
   data::StoredReview stored;
@@ -91,7 +91,7 @@ bool KeepReview(const data::ArchivedGame& game, const ReviewRunner& review, int6
     stored.blunders += mark == MoveMark::Blunder ? 1 : 0;
   }
   const std::vector<data::DeckCard> made = CardsOfReview(game, review);
-  if (cards) *cards = static_cast<int>(made.size());
+  if (counts) *counts = {stored.mistakes, stored.blunders, static_cast<int>(made.size())};
   // One transaction: a game whose cards could not be written is not marked reviewed.
   return data::ReviewStore::OfDataFolder().KeepWithCards(game.id, data::GameSignature(game),
                                                          JudgementKey(), stored, made, today);

@@ -35,12 +35,16 @@ int64_t LocalDay(int64_t unixSeconds);
 // The cards of `game` (the kept game) as `review` (finished on its moves) judges its moves.
 std::vector<data::DeckCard> CardsOfReview(const data::ArchivedGame& game,
                                           const ReviewRunner& review);
+struct KeptCounts {
+  int mistakes = 0, blunders = 0;  // the moves marked 失误 and 败着
+  int cards = 0;                   // the cards added
+};
 // Keeps the finished review of a kept game (a row of the games table) under the current
-// judgement, its scores and counts, and adds its cards on `today` (how many in `cards`), in one
-// transaction. False when the game has no row, the review is not finished or nothing could be
-// written.
+// judgement, its scores and counts, and adds its cards on `today`, in one transaction; the
+// counts kept and the cards made are handed back in `counts`. False when the game has no row,
+// the review is not finished or nothing could be written.
 bool KeepReview(const data::ArchivedGame& game, const ReviewRunner& review, int64_t today,
-                int* cards = nullptr);
+                KeptCounts* counts = nullptr);
 // The scores kept for `game` under the current judgement (ReviewRunner::SetGame takes them);
 // nothing when it has not been reviewed under it.
 struct KeptScores {

@@ -38,6 +38,10 @@ void ReviewScreen::Start() {
     keepScores();
     drawProgress();
   };
+  // The position OpenGameAt asked for is taken whether or not the game can be read, so a game
+  // that fails does not leave it for the next review opened.
+  int pendingPly = 0;
+  const bool atPly = TakePendingPly(&pendingPly);
   std::optional<ui::ReviewRequest> request = ui::TakeReviewRequest();
   if (request) backScene = request->backScene;
   if (request && !request->moves.empty()) {
@@ -54,7 +58,7 @@ void ReviewScreen::Start() {
       if (request->game) scores = StoredScores(*request->game);
       LoadGame(*game, request->blackAtFoot, facts, scores ? &*scores : nullptr);
       archived_ = request->game;
-      if (TakePendingPly(&ply_)) GoTo(ply_);
+      if (atPly) GoTo(pendingPly);
       return;
     }
     plat::LogError("复盘: 对局无法读出: " + why);

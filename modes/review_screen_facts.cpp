@@ -3,22 +3,26 @@
 #include <algorithm>
 
 #include "modes/review_screen_parts.h"
+#include "profile/define_types.h"
 
 namespace review {
 namespace {
 
 using namespace parts;
 
-constexpr int kComputer = 1, kTwoPlayers = 2, kRanked = 5, kMatched = 6;
+constexpr int kComputer = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_DuiYiAI);
+constexpr int kTwoPlayers = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_DuiYiDouble);
+constexpr int kRecord = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_QiPu);
+constexpr int kRanked = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_RANK);
+constexpr int kMatched = static_cast<int>(FIGHT_SCENE_MODE::FIGHT_MODE_MATCH);
 
-// "2027-01-04 10:00:00" as a PGN date, "2027.01.04".
+}  // namespace
+
 std::string PgnDate(const std::string& playedAt) {
   std::string date = playedAt.substr(0, 10);
   std::replace(date.begin(), date.end(), '-', '.');
   return date;
 }
-
-}  // namespace
 
 ReviewFacts FactsOfArchived(const data::ArchivedGame& game) {
   ReviewFacts facts;
@@ -46,7 +50,7 @@ ReviewFacts FactsOfHeader(const GameTags& header) {
 }
 
 std::string TitleOf(const ReviewFacts& facts) {
-  if (facts.mode < kComputer || facts.mode == 4) return "";
+  if (facts.mode < kComputer || facts.mode == kRecord) return "";
   std::string title = ModeName(facts.mode);
   if (facts.mode == kTwoPlayers) return title;
   if (!facts.opponent.empty()) title += " · " + facts.opponent;
@@ -55,9 +59,9 @@ std::string TitleOf(const ReviewFacts& facts) {
 
 GameTags TagsOf(const ReviewFacts& facts, const std::string& fallbackEvent) {
   GameTags tags;
-  tags.event = !facts.event.empty()                ? facts.event
-               : facts.mode > 0 && facts.mode != 4 ? ModeName(facts.mode)
-                                                   : fallbackEvent;
+  tags.event = !facts.event.empty()                      ? facts.event
+               : facts.mode > 0 && facts.mode != kRecord ? ModeName(facts.mode)
+                                                         : fallbackEvent;
   tags.date = facts.date;
   tags.red = facts.red;
   tags.black = facts.black;

@@ -7,6 +7,7 @@
 //   FactsOfHeader      what a file or a pasted text says of itself
 //   TitleOf            "排位赛 · 玩家[1234]", "人机对战 · 电脑（初级）", "残局闯关"
 //   TagsOf             the exported file's tags: event (the mode), date, players, result
+//   PgnDate            "2027-01-04 10:00:00" as a PGN date, "2027.01.04"
 #pragma once
 
 #include <optional>
@@ -34,5 +35,7 @@ std::string TitleOf(const ReviewFacts& facts);
 // The tags of the exported PGN. `fallbackEvent` names the event when neither the facts' mode
 // nor their event does (the title on screen).
 GameTags TagsOf(const ReviewFacts& facts, const std::string& fallbackEvent);
+// "2027-01-04 10:00:00" (a kept game's time, or the time now) as a PGN date, "2027.01.04".
+std::string PgnDate(const std::string& playedAt);
 
 }  // namespace review

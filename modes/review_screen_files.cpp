@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "modes/review_screen_parts.h"
 #include "platform/base/log.h"
+#include "platform/services/files.h"
 #include "platform/services/system.h"
 
 namespace review {
@@ -130,19 +130,14 @@ void ReviewScreen::showFilesPage(int page) {
 bool ReviewScreen::ImportFile(const std::string& path) {
   // Only a plain file of a game's size is read, and never past that size: a device, a pipe or
   // a huge file is refused without reading it.
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  std::string text, why;
-  if (ec || !std::filesystem::is_regular_file(status)) {
+  plat::FileRead read = plat::ReadFileBounded(path, kImportLimit);
+  std::string why;
+  if (read.status == plat::FileReadStatus::TooLarge) {
+    why = "内容太长";
+  } else if (!read.ok()) {
     why = "读不出文件";
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    text.resize(kImportLimit + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad() || (!in.eof() && text.size() <= kImportLimit)) why = "读不出文件";
   }
-  return importText(text, std::filesystem::path(path).filename().string(), why);
+  return importText(read.bytes, std::filesystem::path(path).filename().string(), why);
 }
 
 bool ReviewScreen::ImportClipboard() {
@@ -252,10 +247,7 @@ std::string ReviewScreen::writeExport(const std::string& base, std::string* why)
   // The one place the exported file's tags are made, from the facts gathered when the game was
   // opened (result, players, event, date); a game that names no date is dated today.
   GameTags header = TagsOf(facts_, game.title);
-  if (header.date.empty()) {
-    header.date = data::ArchiveTimeNow().substr(0, 10);
-    std::replace(header.date.begin(), header.date.end(), '-', '.');
-  }
+  if (header.date.empty()) header.date = PgnDate(data::ArchiveTimeNow());
   std::vector<int> values;
   std::vector<std::string> marks;
   if (runner_.Finished()) {

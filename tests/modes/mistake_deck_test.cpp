@@ -171,7 +171,8 @@ TEST_F(DeckTest, KeptReviewsAreFoundByTheirGameAndJudgementOnly) {
   const data::ArchivedGame kept = Keep(kChariotFen, kChariotMoves, 0);
   auto game = review::ReviewGame::FromText(kChariotFen, kChariotMoves);
   const auto review = Reviewed(*game);
-  ASSERT_TRUE(review::KeepReview(kept, *review, review::DeckToday()));
+  review::KeptCounts handed;
+  ASSERT_TRUE(review::KeepReview(kept, *review, review::DeckToday(), &handed));
   const auto back = review::StoredScores(kept);
   ASSERT_TRUE(back);
   // Both looks come back as they were, and a runner given them judges every move the same.
@@ -193,6 +194,10 @@ TEST_F(DeckTest, KeptReviewsAreFoundByTheirGameAndJudgementOnly) {
   const auto counts = store.Counts(kept.id, data::GameSignature(kept), review::JudgementKey());
   ASSERT_TRUE(counts);
   EXPECT_EQ(counts->second, 1);  // the chariot
+  // The counts handed back are the ones kept, with the one card the chariot makes.
+  EXPECT_EQ(handed.mistakes, counts->first);
+  EXPECT_EQ(handed.blunders, counts->second);
+  EXPECT_EQ(handed.cards, 1);
   // Another judgement, or another game given the same row later, finds nothing.
   EXPECT_FALSE(store.Find(kept.id, data::GameSignature(kept), "rules0-depth1"));
   data::ArchivedGame other = kept;

@@ -823,5 +823,32 @@ TEST_F(ReviewScreenTest, NoKeptGamesAndAGameThatCannotBeRead) {
   EXPECT_FALSE(Shown("AnalyseBtn"));
 }
 
+// A kept game that cannot be read, opened at a position: the list instead, and the next review
+// opened starts at its first position, not at the one asked for the broken game.
+TEST_F(ReviewScreenTest, APositionAskedForABrokenGameIsNotKeptForTheNext) {
+  data::ArchivedGame broken;
+  broken.startFen = kFen;
+  broken.moves = "a1a9 a9a1";  // Black has no piece on a9
+  review::OpenGameAt(broken, 3, kBackScene);
+  app.Frame();
+  screen = ReviewScreen::Ins();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(Shown("GameList"));
+
+  Open({kFen, kMoves, ""});
+  ToggleOff();
+  EXPECT_EQ(screen->Ply(), 0);
+  // A readable game opened at a position still opens there.
+  data::ArchivedGame kept;
+  kept.startFen = kFen;
+  kept.moves = kMoves;
+  review::OpenGameAt(kept, 3, kBackScene);
+  app.Frame();
+  screen = ReviewScreen::Ins();
+  ASSERT_NE(screen, nullptr);
+  ToggleOff();
+  EXPECT_EQ(screen->Ply(), 3);
+}
+
 }  // namespace
 }  // namespace review_screen_test
