@@ -137,6 +137,7 @@ bool ReviewScreen::ImportFile(const std::string& path) {
   } else if (!read.ok()) {
     why = "读不出文件";
   }
+  if (!read.ok()) plat::LogWarning("复盘: " + read.reason);  // names the file and what it is
   return importText(read.bytes, std::filesystem::path(path).filename().string(), why);
 }
 
