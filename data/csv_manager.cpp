@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "data/text_number.h"
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/services/crypto.h"
 #include "platform/services/files.h"
 #include "platform/services/http.h"
@@ -29,32 +30,10 @@ struct RequestGuard {
 bool IsPlainText(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
-      ++i;
-      continue;
-    }
-    int extra;
-    if (c >= 0xc2 && c <= 0xdf)
-      extra = 1;
-    else if (c >= 0xe0 && c <= 0xef)
-      extra = 2;
-    else if (c >= 0xf0 && c <= 0xf4)
-      extra = 3;
-    else
-      return false;
-    if (i + static_cast<size_t>(extra) >= text.size()) return false;
-    unsigned code = c & (0x3f >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xc0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3f);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF.
-    if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10ffff)) ||
-        (code >= 0xd800 && code <= 0xdfff))
-      return false;
-    i += static_cast<size_t>(extra) + 1;
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
+    const size_t n = plat::Utf8CharLength(text, i);
+    if (n == 0) return false;
+    i += n;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "diagnostics/debuger.h"
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/media/gui.h"
 #include "platform/scene/application.h"
 #include "platform/scene/event_system.h"
@@ -82,22 +83,8 @@ std::string DebugConsole::Bounded(std::string_view text, size_t maxBytes) {
   size_t cutAt = std::string::npos;  // where the text stops fitting, with room for the marker
   const std::string marker = "…";
   for (; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t len = c < 0x80                 ? 1
-                 : c >= 0xc2 && c <= 0xdf ? 2
-                 : c >= 0xe0 && c <= 0xef ? 3
-                 : c >= 0xf0 && c <= 0xf4 ? 4
-                                          : 0;
-    bool valid = len > 0 && i + len <= text.size();
-    for (size_t k = 1; valid && k < len; ++k)
-      valid = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
-    if (valid && len == 3) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      valid = !(c == 0xe0 && c1 < 0xa0) && !(c == 0xed && c1 >= 0xa0);  // overlong, surrogate
-    } else if (valid && len == 4) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      valid = !(c == 0xf0 && c1 < 0x90) && !(c == 0xf4 && c1 >= 0x90);
-    }
+    const size_t len = plat::Utf8CharLength(text, i);
+    const bool valid = len > 0;
     const std::string_view piece = valid ? text.substr(i, len) : std::string_view("\xEF\xBF\xBD");
     if (clean.size() + piece.size() + marker.size() > maxBytes && cutAt == std::string::npos)
       cutAt = clean.size();

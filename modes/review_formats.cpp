@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/notation.h"
+#include "platform/base/utf8.h"
 
 namespace review {
 namespace {
@@ -42,44 +43,6 @@ std::unique_ptr<xq::Chalgorithm> EngineAt(const std::string& fen) {
 
 // ---- Reading ----
 
-// Whether `text` is well-formed UTF-8: no stray continuation bytes, no over-long forms, no
-// surrogates, nothing past U+10FFFF.
-bool IsUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int n = 0;
-    uint32_t cp = 0;
-    if (c >= 0xc2 && c <= 0xdf) {
-      n = 1;
-      cp = c & 0x1f;
-    } else if (c >= 0xe0 && c <= 0xef) {
-      n = 2;
-      cp = c & 0x0f;
-    } else if (c >= 0xf0 && c <= 0xf4) {
-      n = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    for (int k = 1; k <= n; ++k) {
-      if (i + k >= text.size()) return false;
-      const unsigned char t = static_cast<unsigned char>(text[i + k]);
-      if ((t & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (t & 0x3f);
-    }
-    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10ffff ||
-        (cp >= 0xd800 && cp <= 0xdfff))
-      return false;
-    i += n + 1;
-  }
-  return true;
-}
-
 // `bytes` in the encoding `from`, as UTF-8; nothing when they are no text in it.
 std::optional<std::string> ToUtf8(std::string_view bytes, const char* from) {
   const iconv_t cd = iconv_open("UTF-8", from);
@@ -104,12 +67,12 @@ std::optional<std::string> DecodeText(std::string_view bytes) {
   std::optional<std::string> text;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     bytes.remove_prefix(3);
-    if (IsUtf8(bytes)) text = std::string(bytes);
+    if (plat::IsUtf8(bytes)) text = std::string(bytes);
   } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
     const bool little = bytes[0] == '\xFF';
     bytes.remove_prefix(2);
     text = ToUtf8(bytes, little ? "UTF-16LE" : "UTF-16BE");
-  } else if (IsUtf8(bytes)) {
+  } else if (plat::IsUtf8(bytes)) {
     text = std::string(bytes);
   } else {
     // Not UTF-8: Chinese Xiangqi programs save GBK, of which GB18030 is the whole.

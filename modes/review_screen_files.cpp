@@ -14,6 +14,7 @@
 
 #include "modes/review_screen_parts.h"
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/services/files.h"
 #include "platform/services/system.h"
 
@@ -214,7 +215,7 @@ std::string ReviewScreen::Export() {
 std::string ReviewScreen::NameProblem(const std::string& name) {
   if (name.find_first_not_of(' ') == std::string::npos) return "请输入文件名";
   if (name.size() > 96) return "文件名太长";
-  if (!IsUtf8(name)) return "文件名含有无法识别的字符";
+  if (!plat::IsUtf8(name)) return "文件名含有无法识别的字符";
   const bool control = std::any_of(name.begin(), name.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7f;

@@ -58,31 +58,6 @@ inline bool IsExportPart(const std::string& name) {
   return name.size() > 6 && name[0] == '.' && name.compare(name.size() - 5, 5, ".part") == 0;
 }
 
-// Well-formed UTF-8: no stray or missing continuation byte, no overlong form, no surrogate,
-// nothing past U+10FFFF.
-inline bool IsUtf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const int extra = b < 0x80                ? 0
-                      : b >= 0xc2 && b < 0xe0 ? 1
-                      : b >= 0xe0 && b < 0xf0 ? 2
-                      : b >= 0xf0 && b < 0xf5 ? 3
-                                              : -1;
-    if (extra < 0 || text.size() - i <= static_cast<size_t>(extra)) return false;
-    uint32_t cp = extra == 0 ? b : b & (0x3f >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((c & 0xc0) != 0x80) return false;
-      cp = cp << 6 | (c & 0x3f);
-    }
-    if ((extra == 2 && (cp < 0x800 || (cp >= 0xd800 && cp < 0xe000))) ||
-        (extra == 3 && (cp < 0x10000 || cp > 0x10ffff)))
-      return false;
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return true;
-}
-
 // A device name on some systems, whatever follows its first dot and in any case: CON, PRN,
 // AUX, NUL, COM1-COM9, LPT1-LPT9 ("con", "Nul.pgn", "LPT3.x.y" and "CON .txt" too).
 inline bool IsDeviceName(const std::string& name) {
