@@ -162,7 +162,8 @@ void GamePadUI::takeStepHint() {
     PointOf(src, sx, sy);
     PointOf(dst, dx, dy);
     clearStepHint();
-    pad->onClickPos(sx, sy);
+    // A piece the player has already tapped stays selected: a second tap would put it down.
+    if (GamePad::m_ptagChess.sqSelected != src) pad->onClickPos(sx, sy);
     pad->onClickPos(dx, dy);
   }
 }
