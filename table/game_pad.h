@@ -345,6 +345,9 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
                 int _newTag, float _time, bool _isComputer, bool _MakeImageItem, bool markMove);
   // A move made on the board, kept for the markers after an undo.
   void recordMove(int mv);
+  // After a move: a capture within the no-capture limit restarts the count (past the limit it
+  // goes on). Both a move on the table and one played back call it (game_pad_rules.cpp).
+  static void countCapture();
   // A tap the selected piece cannot play: the piece shakes on its point and stays selected.
   void refuseTap();
   // A shake still running ends at once, its piece back on its point (before anything moves it).

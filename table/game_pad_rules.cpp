@@ -24,6 +24,11 @@ bool InRecordMode() {
 
 }  // namespace
 
+void GamePad::countCapture() {
+  auto& dll = Dll();
+  if (dll.Captured() && dll.Get_nMoveNum() <= DefineData::MAX_STEP) dll.SetIrrev();
+}
+
 int GamePad::nResultFun(int _nClolor) {
   auto& dll = Dll();
 
@@ -106,7 +111,7 @@ int GamePad::nResultFun(int _nClolor) {
 
   // Rule 5. A capture restarts the count; one that leaves no attacking piece is a draw.
   if (dll.Captured()) {
-    if (!pastLimit) dll.SetIrrev();
+    countCapture();
     if (!dll.ISHasProgChess()) return draw("没有进攻棋子，和棋");
   }
 
