@@ -348,6 +348,9 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // After a move: a capture within the no-capture limit restarts the count (past the limit it
   // goes on). Both a move on the table and one played back call it (game_pad_rules.cpp).
   static void countCapture();
+  // nResultFun without the move's count and keeping: the rules asked of the board as it stands
+  // (a refused move made none).
+  int adjudicate(int _nClolor);
   // A tap the selected piece cannot play: the piece shakes on its point and stays selected.
   void refuseTap();
   // A shake still running ends at once, its piece back on its point (before anything moves it).

@@ -30,12 +30,19 @@ void GamePad::countCapture() {
 }
 
 int GamePad::nResultFun(int _nClolor) {
+  // A game already over is not judged again; else the move is counted and kept before any rule
+  // can finish the game.
+  if (GetGameover()) return -1;
+  game_end::MoveMade();
+  return adjudicate(_nClolor);
+}
+
+int GamePad::adjudicate(int _nClolor) {
   auto& dll = Dll();
 
   // Rule 1. A game already over is not judged again.
   if (GetGameover()) return -1;
   draw_str.clear();
-  game_end::MoveMade();
 
   // Rule 2. Mate; having no move at all counts the same.
   if (dll.IsMate()) {

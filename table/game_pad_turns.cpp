@@ -178,7 +178,7 @@ void GamePad::onClickPos(int _x, int _y) {
   // Step 9. The move would leave the mover's own general in check: the piece shakes, and the
   // warning says why.
   refuseTap();
-  if (nResultFun(side) < 0) {
+  if (adjudicate(side) < 0) {
     if (auto* sound = SoundManager::Ins()) sound->TipsReadyKillBoss();
     plat::Log("已经被将了嘿~");
     DefineData::TipsMarkText = DefineData::Localized("ReadytoDie");
