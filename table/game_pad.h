@@ -231,7 +231,6 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // The worker's body: the search, then one post with the move it found. In a puzzle, with
   // mateRemaining known, the reply is also checked for an escape (puzzle_escape.h).
   void OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post, int mateRemaining);
-  void gotoCWebgl();
   void OnAIMoveAck();
   void AIMove();
   void AIonMoveItemEnd();

@@ -335,16 +335,6 @@ void GamePad::onSearchFinished(int searchId, const SearchOutcome& outcome) {
   Invoke("OnAIMoveAck", static_cast<float>(held));
 }
 
-void GamePad::gotoCWebgl() {
-  // The same search on the main thread (for builds without threads).
-  m_nSideBeforeSearch = Dll().getsdPlayer();
-  m_nHistoryBeforeSearch = Dll().GET_m_nHistory();
-  Dll().SearchMain();
-  m_turn.phase = TurnState::Phase::ReplyPending;
-  m_turn.mvReply = Dll().GetResult();
-  Invoke("OnAIMoveAck", kReplyHold);
-}
-
 void GamePad::OnAIMoveAck() {
   // A reply held past the end of the game is never played. (SetGameover cancels it; this also
   // holds when the flag was set without it.)
