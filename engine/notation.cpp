@@ -232,6 +232,12 @@ int Destination(int src, int type, int sd, int direction, int number) {
 
 }  // namespace
 
+std::string PieceName(int pc) {
+  const int type = pc & 7;
+  if (pc < 8 || pc > 22 || type >= kNoType) return "";
+  return pc < 16 ? kRedNames[type] : kBlackNames[type];
+}
+
 std::string MoveToChinese(const uint8_t squares[256], int mv) {
   int src = mv & 255, dst = (mv >> 8) & 255;
   uint8_t pc = squares[src];

@@ -34,6 +34,9 @@
 namespace xq::notation {
 
 // Chinese names
+// The character of piece code `pc` as the names write it ("车"; Red's "帅", Black's "将"), empty
+// for a code that is no piece.
+std::string PieceName(int pc);
 // The name of `mv` played on `squares` (the board before the move), e.g. "炮二平五" or "马8进7".
 // Empty when the source square holds no piece or the move is no straight or diagonal step of a
 // kind the name can express.

@@ -231,7 +231,6 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
   // The worker's body: the search, then one post with the move it found. In a puzzle, with
   // mateRemaining known, the reply is also checked for an escape (puzzle_escape.h).
   void OnThreadAI(int searchId, plat::DispatchQueue::ExpectId post, int mateRemaining);
-  void gotoCWebgl();
   void OnAIMoveAck();
   void AIMove();
   void AIonMoveItemEnd();
@@ -345,6 +344,12 @@ class GamePad : public plat::Singleton_<GamePad>, public ChessBoardView {
                 int _newTag, float _time, bool _isComputer, bool _MakeImageItem, bool markMove);
   // A move made on the board, kept for the markers after an undo.
   void recordMove(int mv);
+  // After a move: a capture within the no-capture limit restarts the count (past the limit it
+  // goes on). Both a move on the table and one played back call it (game_pad_rules.cpp).
+  static void countCapture();
+  // nResultFun without the move's count and keeping: the rules asked of the board as it stands
+  // (a refused move made none).
+  int adjudicate(int _nClolor);
   // A tap the selected piece cannot play: the piece shakes on its point and stays selected.
   void refuseTap();
   // A shake still running ends at once, its piece back on its point (before anything moves it).

@@ -20,6 +20,8 @@ bool GamePad::PlayBack(const std::vector<int>& moves) {
       break;
     }
     recordMove(mv);
+    // The no-capture count goes as it went when the move was first made.
+    countCapture();
     // The player's moves count for the result panel as when they were first made.
     if (!dd || !dd->m_tagOfflineSetting.m_bIsAI[side]) ++DefineData::Battleround;
   }

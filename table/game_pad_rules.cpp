@@ -24,13 +24,25 @@ bool InRecordMode() {
 
 }  // namespace
 
+void GamePad::countCapture() {
+  auto& dll = Dll();
+  if (dll.Captured() && dll.Get_nMoveNum() <= DefineData::MAX_STEP) dll.SetIrrev();
+}
+
 int GamePad::nResultFun(int _nClolor) {
+  // A game already over is not judged again; else the move is counted and kept before any rule
+  // can finish the game.
+  if (GetGameover()) return -1;
+  game_end::MoveMade();
+  return adjudicate(_nClolor);
+}
+
+int GamePad::adjudicate(int _nClolor) {
   auto& dll = Dll();
 
   // Rule 1. A game already over is not judged again.
   if (GetGameover()) return -1;
   draw_str.clear();
-  game_end::MoveMade();
 
   // Rule 2. Mate; having no move at all counts the same.
   if (dll.IsMate()) {
@@ -106,7 +118,7 @@ int GamePad::nResultFun(int _nClolor) {
 
   // Rule 5. A capture restarts the count; one that leaves no attacking piece is a draw.
   if (dll.Captured()) {
-    if (!pastLimit) dll.SetIrrev();
+    countCapture();
     if (!dll.ISHasProgChess()) return draw("没有进攻棋子，和棋");
   }
 

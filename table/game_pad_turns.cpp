@@ -178,7 +178,7 @@ void GamePad::onClickPos(int _x, int _y) {
   // Step 9. The move would leave the mover's own general in check: the piece shakes, and the
   // warning says why.
   refuseTap();
-  if (nResultFun(side) < 0) {
+  if (adjudicate(side) < 0) {
     if (auto* sound = SoundManager::Ins()) sound->TipsReadyKillBoss();
     plat::Log("已经被将了嘿~");
     DefineData::TipsMarkText = DefineData::Localized("ReadytoDie");
@@ -333,16 +333,6 @@ void GamePad::onSearchFinished(int searchId, const SearchOutcome& outcome) {
   const bool realClock = time && time->clock().source() == plat::ClockSource::Real;
   const double held = realClock ? std::max(0.0, kReplyHold - outcome.checkSeconds) : kReplyHold;
   Invoke("OnAIMoveAck", static_cast<float>(held));
-}
-
-void GamePad::gotoCWebgl() {
-  // The same search on the main thread (for builds without threads).
-  m_nSideBeforeSearch = Dll().getsdPlayer();
-  m_nHistoryBeforeSearch = Dll().GET_m_nHistory();
-  Dll().SearchMain();
-  m_turn.phase = TurnState::Phase::ReplyPending;
-  m_turn.mvReply = Dll().GetResult();
-  Invoke("OnAIMoveAck", kReplyHold);
 }
 
 void GamePad::OnAIMoveAck() {

@@ -476,7 +476,7 @@ void GamePadUI::SetTitleText(int Scene) {
   if (Scene == 3) {
     // Every puzzle game is set up through here: a new game, no hint taken yet.
     m_puzzleHintUsed = false;
-    clearStepHint();
+    ClearStepHint();
     showTitleStars();
   }
 }

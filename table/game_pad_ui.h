@@ -123,6 +123,9 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   // board, until the next move, an undo, a restart or leaving.
   void ShowEscape(int mv, const std::string& text);
   void HideEscape();
+  // Forgets the step hint and hides its marks: the position is no longer the one it was found
+  // for (a move, an undo, a new game).
+  void ClearStepHint();
   // The step the hint has reached in this position (0 none, 1 piece marked, 2 point marked).
   int StepHintStep() const { return m_stepHintStep; }
   // A tip toast has gone; another may show.
@@ -222,12 +225,10 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
   void showTitleStars();
   // A puzzle won: remembered on its record when no hint of either kind was taken in the game.
   void notePuzzleWon();
-  // Forgets the step hint and hides its marks once the position is no longer the one it was
-  // found for (a move, an undo, a new game).
+  // Forgets the step hint and hides its marks once the game has ended.
   void updateStepHint();
-  void clearStepHint();
-  // The step hint's move is back from the worker for position `fen`: the first step is taken.
-  void stepHintFound(int mv, const std::string& fen);
+  // The step hint's move is back from the worker: the first step is taken.
+  void stepHintFound(int mv);
   // The next of the three steps for m_stepHintMove.
   void takeStepHint();
   void buildMoveList();
@@ -241,8 +242,7 @@ class GamePadUI : public plat::Singleton_<GamePadUI> {
 
   plat::Ref<plat::GameObject> m_resultPanel;  // the older result panel, between steps 3 and 4
   bool m_puzzleHintUsed = false;              // this puzzle game has taken a hint of either kind
-  int m_stepHintStep = 0;                     // steps taken in the position below
+  int m_stepHintStep = 0;                     // steps taken in the position on the board
   int m_stepHintMove = 0;                     // the move the step hint teaches
-  std::string m_stepHintFen;                  // the position it was found for
   int m_screenListener = 0;                   // FitToScreen on OnScreenRatioChangeEvet
 };

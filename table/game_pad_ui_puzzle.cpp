@@ -99,20 +99,19 @@ void MarkPoint(plat::GameObject* mark, GamePad* pad, int sq) {
 
 }  // namespace
 
-void GamePadUI::clearStepHint() {
+void GamePadUI::ClearStepHint() {
   m_stepHintStep = 0;
   m_stepHintMove = 0;
-  m_stepHintFen.clear();
   if (StepHintFrom) StepHintFrom->SetActive(false);
   if (StepHintTo) StepHintTo->SetActive(false);
 }
 
 void GamePadUI::updateStepHint() {
   if (m_stepHintStep == 0) return;
+  // A move, an undo or a restart clears the hint as it lands (game_pad_view::HideEscape); a game
+  // that has ended takes its marks away here.
   GamePad* pad = GamePad::Ins();
-  // The engine is not asked while it searches; the marks go when the position has changed.
-  if (!pad || pad->GetGameover() || (pad->CanDoTips() && Dll().ToFEN() != m_stepHintFen))
-    clearStepHint();
+  if (!pad || pad->GetGameover()) ClearStepHint();
 }
 
 void GamePadUI::OnStepHint() {
@@ -123,24 +122,22 @@ void GamePadUI::OnStepHint() {
     return;
   }
   table_ui::ButtonSound();
-  const std::string fen = Dll().ToFEN();
-  if (m_stepHintStep == 0 || fen != m_stepHintFen) {
-    clearStepHint();
+  if (m_stepHintStep == 0) {
+    ClearStepHint();
     // The same search as the hint prop's, on the worker like the computer's: the table keeps
     // drawing, and the first step is shown once the move is back.
     DefineData* dd = DefineData::Ins();
-    pad->SearchStepHint(dd ? dd->GetTipsDepth() : 1, [fen](int mv) {
-      if (auto* ui = GamePadUI::Ins()) ui->stepHintFound(mv, fen);
+    pad->SearchStepHint(dd ? dd->GetTipsDepth() : 1, [](int mv) {
+      if (auto* ui = GamePadUI::Ins()) ui->stepHintFound(mv);
     });
     return;
   }
   takeStepHint();
 }
 
-void GamePadUI::stepHintFound(int mv, const std::string& fen) {
+void GamePadUI::stepHintFound(int mv) {
   if (mv == 0 || !Dll().LegalMove(mv)) return;
   m_stepHintMove = mv;
-  m_stepHintFen = fen;
   takeStepHint();
 }
 
@@ -161,8 +158,9 @@ void GamePadUI::takeStepHint() {
     int sx = 0, sy = 0, dx = 0, dy = 0;
     PointOf(src, sx, sy);
     PointOf(dst, dx, dy);
-    clearStepHint();
-    pad->onClickPos(sx, sy);
+    ClearStepHint();
+    // A piece the player has already tapped stays selected: a second tap would put it down.
+    if (GamePad::m_ptagChess.sqSelected != src) pad->onClickPos(sx, sy);
     pad->onClickPos(dx, dy);
   }
 }

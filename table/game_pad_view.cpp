@@ -26,7 +26,10 @@ void ShowEscape(int mv, const std::string& text) {
   if (auto* ui = GamePadUI::Ins()) ui->ShowEscape(mv, text);
 }
 void HideEscape() {
-  if (auto* ui = GamePadUI::Ins()) ui->HideEscape();
+  if (auto* ui = GamePadUI::Ins()) {
+    ui->HideEscape();
+    ui->ClearStepHint();
+  }
 }
 
 }  // namespace game_pad_view

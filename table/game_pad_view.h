@@ -12,7 +12,8 @@ void SetTitleText(int scene);     // 1: the chosen level; 3: the puzzle's number
 void UpdatePorpNum();             // the undo and hint counts
 bool LevelMenuShowing();          // the AI level menu is open: the board waits
 bool ResignDialogOpen();          // the resign confirmation blocks the board
-// A puzzle's reply that escapes the mate: its arrow and its line on the board; and gone again.
+// A puzzle's reply that escapes the mate: its arrow and its line on the board; and gone again,
+// with the step hint, as a move, an undo or a restart lands.
 void ShowEscape(int mv, const std::string& text);
 void HideEscape();
 

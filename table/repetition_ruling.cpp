@@ -29,11 +29,7 @@ std::string SideName(int sd) {
 }
 
 std::string PieceName(int pc) {
-  static const char* const kRed[7] = {"帅", "仕", "相", "马", "车", "炮", "兵"};
-  static const char* const kBlack[7] = {"将", "士", "象", "马", "车", "炮", "卒"};
-  const int type = pc & 7;
-  if (pc < 8 || pc > 22 || type > 6) return "";
-  return pc < 16 ? kRed[type] : kBlack[type];
+  return xq::notation::PieceName(pc);
 }
 
 std::string Conduct(const xq::PerpetualRuling& ruling) {

@@ -161,6 +161,28 @@ TEST_F(RulesTest, FortyPliesWithoutCaptureEndOnlyAfterAPersonsMoveAgainstTheComp
   EXPECT_EQ(Dll().Get_nMoveNum(), 46);
 }
 
+// A game taken up again counts the plies without capture as it counted them when played: 36
+// quiet plies, the chariot's capture, 7 more. The player's next move is past 40 plies of the game
+// but not of the count, and the computer answers.
+TEST_F(RulesTest, GamePlayedBackRestartsTheCountAtItsCapture) {
+  StartTable(kAI);
+  StartAIGame();
+  LoadPosition("3k5/9/9/9/p8/9/9/9/9/R3K4 w");
+  std::vector<int> moves;
+  for (const std::string& mv :
+       Split(Repeat("e1e2 d10d9 e2e1 d9d10", 9) + "a1a6 d10d9 e1e2 d9d10 e2e1 d10d9 e1e2 d9d10"))
+    moves.push_back(Mv(mv));
+  ASSERT_TRUE(pad->PlayBack(moves));
+  EXPECT_EQ(Dll().Get_nMoveNum(), 8);
+  plat::ScopedLogCapture log;
+  ASSERT_TRUE(WaitForPlayer());
+  TapMove("e2e1");
+  ASSERT_TRUE(WaitForPlayer());
+  EXPECT_FALSE(GamePad::m_ptagChess.bGameOver);
+  EXPECT_FALSE(log.Contains("超过40回合"));
+  EXPECT_EQ(Dll().getsdPlayer(), 0) << "the computer answered";
+}
+
 TEST_F(RulesTest, CaptureThatLeavesNoAttackingPieceIsADraw) {
   StartTable(kDouble);
   LoadPosition("3k5/9/9/9/9/9/9/9/4p4/4K4 w");

@@ -492,6 +492,16 @@ TEST_F(BoardTest, MoveIntoCheckIsRefusedWithTheWarning) {
   EXPECT_EQ(GamePad::m_ptagChess.sqSelected, Sq("e1")) << "the selection stays";
   TapSquare("f1");
   EXPECT_EQ(Dll().GET_m_nHistory(), 2);
+  EXPECT_TRUE(log.Contains("上局已存: 1步 "));
+  // A refused move is no move: the game kept is not written again.
+  app.RunFor(0.7);
+  TapMove("d10d9");
+  app.RunFor(0.7);
+  log.Clear();
+  TapMove("f1f2");  // onto the chariot's rank
+  EXPECT_EQ(Dll().GET_m_nHistory(), 3);
+  EXPECT_TRUE(log.Contains("已经被将了嘿~"));
+  EXPECT_FALSE(log.Contains("上局已存"));
 }
 
 }  // namespace

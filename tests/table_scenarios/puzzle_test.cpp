@@ -159,6 +159,33 @@ TEST_F(PuzzleTest, TheStepHintSearchesOnTheWorker) {
   EXPECT_EQ(plat::PlayerPrefs::GetInt("CanJuStepHints0", 0), 3);
 }
 
+// The step hint stands for the position it was found for: the player's own move and an undo
+// take its marks away, and the next press searches the new position.
+TEST_F(PuzzleTest, TheStepHintGoesWithTheNextMoveOrAnUndo) {
+  DefineData::GetPropHuiqi = 1;
+  OpenPuzzle({"4k4/9/9/9/9/9/9/9/9/RR1K5 w"}, 1);
+  auto marked = [this] {
+    ui->OnStepHint();
+    return WaitUntil([this] { return ui->StepHintFrom->activeSelf(); });
+  };
+  auto cleared = [this] { return !ui->StepHintFrom->activeSelf() && ui->StepHintStep() == 0; };
+  ASSERT_TRUE(WaitForPlayer());
+  ASSERT_TRUE(marked());
+  TapMove("d1d2");
+  EXPECT_TRUE(cleared()) << "the player's move";
+  ASSERT_TRUE(WaitForPlayer());
+  ASSERT_EQ(pad->HistoryCount(), 3);
+  ASSERT_TRUE(marked());
+  Tap("StepHint");
+  ASSERT_TRUE(ui->StepHintTo->activeSelf());
+  Tap("huiqi");
+  Wait(1.0);
+  EXPECT_TRUE(cleared()) << "an undo";
+  EXPECT_FALSE(ui->StepHintTo->activeSelf());
+  EXPECT_EQ(pad->HistoryCount(), 1);
+  ASSERT_TRUE(marked()) << "searched again";
+}
+
 // A puzzle's try that lets Black escape: the reply's arrow and line stand until the next move,
 // and go with an undo or a restart. Puzzle 1 of the shipped table (a mate in one) with its
 // proven length: the pawn's check e9e10 is met by the general taking it.
